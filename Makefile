@@ -1,0 +1,22 @@
+# make run   — installs what is missing, builds, and starts the program
+# make test  — installs what is missing, builds, and runs every test
+BUILD ?= build
+BUILD_TYPE ?= RelWithDebInfo
+
+.PHONY: run test setup build screenshots
+
+setup:
+	bash tools/setup.sh
+
+build: setup
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake --build $(BUILD)
+
+run: build
+	cd $(BUILD)/run && ./ladovik
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure
+
+screenshots: build
+	bash tools/screenshots.sh $(BUILD) docs/screenshots

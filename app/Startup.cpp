@@ -1,0 +1,36 @@
+#include "Startup.h"
+
+#include "dialogs/About.h"
+#include "dialogs/Settings.h"
+#include "dialogs/Stat.h"
+#include "drill/Gp.h"
+#include "platform/Application.h"
+#include "platform/Exception.h"
+#include "platform/StyleManager.h"
+
+int RunEntryRoutine(const std::function<void()>& steps)
+{
+    try {
+        steps();
+    } catch (const Exception& exception) {
+        ShowException(exception);
+    } catch (...) {
+        ShowException(Exception(QString()));
+    }
+    return 0;
+}
+
+int RunProgram()
+{
+    const int exitCode = RunEntryRoutine([] {
+        Application::Initialize();
+        StyleManager::TrySetStyle(QStringLiteral("Amethyst Kamri"), true);
+        Application::CreateForm(Form1);
+        Application::CreateForm(Form2);
+        Application::CreateForm(Form3);
+        Application::CreateForm(Form4);
+        Application::Run();
+    });
+    Application::DestroyForms();
+    return exitCode;
+}

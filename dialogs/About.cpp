@@ -1,0 +1,15 @@
+#include "About.h"
+
+#include "BuildInfo.h"
+
+TForm2* Form2 = nullptr;
+
+TForm2::TForm2(QWidget* owner)
+    : QDialog(owner)
+{
+    setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // The release and the contact address are settings of the build.
+    Label1->setText(QStringLiteral(LADOVIK_RELEASE) + QStringLiteral(", ") + QStringLiteral(LADOVIK_TEAM));
+    Label2->setText(QStringLiteral(LADOVIK_CONTACT));
+}

@@ -1,0 +1,53 @@
+#include "Settings.h"
+
+#include "drill/Gp.h"
+#include "platform/Application.h"
+#include "platform/Tag.h"
+#include "tables/NameTables.h"
+
+TForm3* Form3 = nullptr;
+
+TForm3::TForm3(QWidget* owner)
+    : QDialog(owner)
+{
+    setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    BindHandler(CheckBox3, &QCheckBox::toggled, this, &TForm3::CheckBox3Click);
+    BindHandler(RadioGroup1, &RadioGroup::ItemClick, this, &TForm3::RadioGroup1Click);
+    BindHandler(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+    BindHandler(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
+}
+
+// "Сигнал" is usable only with the reminder on, and starts unchecked either way.
+void TForm3::CheckBox3Click()
+{
+    CheckBox4->setEnabled(CheckBox3->isChecked());
+    CheckBox4->setChecked(false);
+}
+
+// Another notation of the tonic names ends the drill, running or not, and
+// starts the tonic box over at C.
+void TForm3::RadioGroup1Click()
+{
+    SetTag(Form1->Button1, 1);
+    Form1->Button1->click();
+    Form1->ComboBox1->clear();
+    Form1->ComboBox1->addItems(NoteNamesByNotation(RadioGroup1->ItemIndex()));
+    Form1->ComboBox1->SetItemIndex(0);
+}
+
+// Defaults for the switches; the numbers in the edits are kept.
+void TForm3::Button1Click()
+{
+    for (QCheckBox* box : {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6})
+        box->setChecked(false);
+    RadioGroup1->SetItemIndex(2);
+    RadioGroup2->SetItemIndex(1);
+    RadioGroup3->SetItemIndex(3);
+}
+
+void TForm3::Button2Click()
+{
+    close();
+}

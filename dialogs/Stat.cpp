@@ -1,0 +1,10 @@
+#include "Stat.h"
+
+TForm4* Form4 = nullptr;
+
+TForm4::TForm4(QWidget* owner)
+    : QDialog(owner)
+{
+    setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+}

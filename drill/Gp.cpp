@@ -1,0 +1,351 @@
+#include "Gp.h"
+
+#include "dialogs/About.h"
+#include "dialogs/Settings.h"
+#include "dialogs/Stat.h"
+#include "platform/Application.h"
+#include "platform/Desktop.h"
+#include "platform/Tag.h"
+#include "platform/Timer.h"
+#include "platform/TrayIcon.h"
+#include "platform/WholeNumber.h"
+#include "platform/WindowState.h"
+#include "tables/NameTables.h"
+
+#include <QDir>
+#include <QLayout>
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+constexpr int ClockIntervalMs = 1000;
+constexpr int MarkIntervalMs = 800;
+
+// The two chromatic degrees that "не использовать 1#, 6#" writes by their flat names.
+bool IsAvoidedDegree(int degree)
+{
+    return degree == 1 || degree == 10;
+}
+
+bool AvoidsSharpDegrees()
+{
+    return Form3->RadioGroup2->ItemIndex() == 1;
+}
+
+// The note list of a key signature, by the tonic's name as the tonic box shows it.
+const QStringList& NoteNamesForKey(const QString& tonic)
+{
+    static const QStringList flatKeys = {"F", "Bb", "Eb", "Ab", "Db"};
+    static const QStringList sharpKeys = {"G", "D", "A", "E", "B"};
+    if (flatKeys.contains(tonic))
+        return FlatNames;
+    if (sharpKeys.contains(tonic))
+        return SharpNames;
+    return BothNames;
+}
+
+QString TwoDigits(qint64 value)
+{
+    return (value < 10 ? QStringLiteral("0") : QString()) + QString::number(value);
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* owner)
+    : QMainWindow(owner)
+    , Timer1(new Timer(ClockIntervalMs, this))
+    , Timer2(new Timer(MarkIntervalMs, this))
+    , TrayIcon1(new TrayIcon(*this))
+{
+    setupUi(this);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    TrayIcon1->SetIcon(windowIcon());
+    TrayIcon1->SetPopupMenu(PopupMenu1);
+
+    BindHandler(Timer1, &Timer::Tick, this, &TForm1::Timer1Timer);
+    BindHandler(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    BindHandler(RadioGroup2, &RadioGroup::ItemClick, this, &TForm1::RadioGroup2Click);
+    BindHandler(RadioGroup1, &RadioGroup::ItemClick, this, &TForm1::RadioGroup1Click);
+    for (QPushButton* button : Keypad()) {
+        connect(button, &QPushButton::clicked, this, [this, button] {
+            RunHandler(button, [this, button] { KeypadButtonClick(button); });
+        });
+    }
+    BindHandler(Timer2, &Timer::Tick, this, &TForm1::Timer2Timer);
+    BindHandler(N2, &QAction::triggered, this, &TForm1::N2Click);
+    BindHandler(N3, &QAction::triggered, this, &TForm1::N3Click);
+    BindHandler(N4, &QAction::triggered, this, &TForm1::N4Click);
+    BindHandler(TrayIcon1, &TrayIcon::Click, this, &TForm1::TrayIcon1Click);
+    BindHandler(N5, &QAction::triggered, this, &TForm1::TrayIcon1Click);
+    BindHandler(N1, &QAction::triggered, this, &TForm1::N1Click);
+}
+
+TForm1::~TForm1() = default;
+
+QList<QPushButton*> TForm1::Keypad() const
+{
+    return {Button2, Button3, Button4, Button5, Button6, Button7, Button8, Button9, Button10, Button11, Button12, Button13};
+}
+
+void TForm1::Timer1Timer()
+{
+    Seconds += 1;
+    ReminderSeconds += 1;
+    Minutes = static_cast<int>(Seconds / 60);
+    ClockText = TwoDigits(Minutes) + u':' + TwoDigits(Seconds - qint64(Minutes) * 60);
+    Label3->setText(ClockText);
+
+    if (Form3->CheckBox2->isChecked() && !Form3->Edit1->text().isEmpty()
+        && StrToInt(Form3->Edit1->text()) == Minutes) {
+        Button1->click();
+        if (!IsShowing(*this))
+            BringToFront(true);
+    }
+
+    if (Form3->CheckBox3->isChecked() && !Form3->Edit2->text().isEmpty()
+        && qint64(StrToInt(Form3->Edit2->text())) == ReminderSeconds) {
+        ReminderSeconds = 0;
+        BringToFront(false);
+        if (Form3->CheckBox4->isChecked())
+            CurrentDesktop().PlaySound(QStringLiteral("Sound.wav"));
+    }
+}
+
+void TForm1::Button1Click()
+{
+    if (Tag(Button1) == 0)
+        StartSession();
+    else
+        StopSession();
+}
+
+void TForm1::StartSession()
+{
+    SetTag(Button1, 1);
+    Seconds = 0;
+    ReminderSeconds = 0;
+    Minutes = 0;
+    Timer1->SetEnabled(true);
+    Button1->setText(QStringLiteral("Stop"));
+    Label3->setText(QStringLiteral("00:00"));
+
+    int tonic = 0;
+    int question = 0;
+    DrawCandidates(tonic, question);
+    // The first question never needs the flat spellings of the two chromatic degrees.
+    while (AvoidsSharpDegrees() && IsAvoidedDegree(question))
+        question = Redraw();
+    LastTonicDraw = tonic;
+    LastQuestionDraw = question;
+
+    if (RadioGroup1->ItemIndex() != 0)
+        ComboBox1->SetItemIndex(tonic);
+    Question = question;
+    SetKeypadEnabled(true);
+    SetModeControlsEnabled(false);
+    ShowQuestion(AskNote ? DegreeNames[Question] : BothNames[Question]);
+}
+
+void TForm1::StopSession()
+{
+    Timer1->SetEnabled(false);
+    Form4->Label5->setText(Label3->text());
+    Form4->Label6->setText(QString::number(qint64(CorrectCount) + WrongCount));
+    Form4->Label7->setText(QString::number(CorrectCount));
+    Form4->Label8->setText(QString::number(WrongCount));
+    Label3->setText(QStringLiteral("00:00"));
+    SetTag(Button1, 0);
+    Button1->setText(QStringLiteral("Start"));
+    SetKeypadEnabled(false);
+    Label7->setText(QStringLiteral("_____"));
+    Label10->setText(QStringLiteral("_"));
+    Label5->setText(QStringLiteral("0"));
+    Label6->setText(QStringLiteral("0"));
+    WrongCount = 0;
+    CorrectCount = 0;
+    SetModeControlsEnabled(true);
+    if (Form3->CheckBox1->isChecked())
+        ShowModal(*Form4);
+}
+
+void TForm1::SetKeypadEnabled(bool enabled)
+{
+    for (QPushButton* button : Keypad())
+        button->setEnabled(enabled);
+}
+
+void TForm1::SetModeControlsEnabled(bool enabled)
+{
+    RadioGroup1->setEnabled(enabled);
+    RadioGroup2->setEnabled(enabled);
+}
+
+// Draws a tonic and a question candidate, each differing from the last draw of
+// its kind. The generator is reseeded before the first draw and every redraw.
+void TForm1::DrawCandidates(int& tonic, int& question) const
+{
+    Desktop& desktop = CurrentDesktop();
+    desktop.Reseed();
+    tonic = desktop.Random(PitchClassCount);
+    question = desktop.Random(PitchClassCount);
+    while (tonic == LastTonicDraw)
+        tonic = Redraw();
+    while (question == LastQuestionDraw)
+        question = Redraw();
+}
+
+int TForm1::Redraw()
+{
+    CurrentDesktop().Reseed();
+    return CurrentDesktop().Random(PitchClassCount);
+}
+
+void TForm1::ShowQuestion(const QString& item)
+{
+    Label10->setText(item);
+    Label7->setText(ComboBox1->currentText() + QStringLiteral(" : ") + item + QStringLiteral(" = ?"));
+}
+
+void TForm1::RadioGroup2Click()
+{
+    const bool noteMode = RadioGroup2->ItemIndex() != 0;
+    const QStringList& captions = noteMode ? BothNames : DegreeNames;
+    const auto keypad = Keypad();
+    for (int k = 0; k < keypad.size(); ++k)
+        keypad[k]->setText(captions[k]);
+    AskNote = noteMode;
+    Label2->setText(noteMode ? QStringLiteral("Ступень:") : QStringLiteral("Нота:"));
+}
+
+void TForm1::RadioGroup1Click()
+{
+    ComboBox1->setEnabled(RadioGroup1->ItemIndex() == 0);
+}
+
+void TForm1::KeypadButtonClick(QPushButton* button)
+{
+    if (RadioGroup2->ItemIndex() != 0)
+        CheckNoteAnswer(Tag(button));
+    else
+        CheckDegreeAnswer(Tag(button));
+
+    if (Form3->CheckBox6->isChecked()) {
+        const QString separator = QDir::separator();
+        CurrentDesktop().PlaySound(QCoreApplication::applicationDirPath() + separator + QStringLiteral("Sounds")
+                                   + separator + button->property("SoundFile").toString());
+    }
+}
+
+bool TForm1::CheckDegreeAnswer(int answer)
+{
+    return CheckAnswer([this, answer](int tonic) { return DegreeOfNote[Question][tonic] == DegreeNames[answer]; },
+                       [this] { return NoteNamesForQuestion()[Question]; });
+}
+
+bool TForm1::CheckNoteAnswer(int answer)
+{
+    return CheckAnswer(
+        [this, answer](int tonic) {
+            int note = 0;
+            while (DegreeOfNote[note][tonic] != DegreeNames[Question])
+                ++note;
+            return answer == note;
+        },
+        [this] {
+            const QString& degree = DegreeNames[Question];
+            // "1#/2b" is asked as "2b", "6#/7b" as "7b".
+            return AvoidsSharpDegrees() && IsAvoidedDegree(Question) ? degree.mid(3, 2) : degree;
+        });
+}
+
+// The frame both drills share: draw, judge, then count and either pose the
+// next question or mark the wrong answer.
+bool TForm1::CheckAnswer(const std::function<bool(int tonic)>& judge, const std::function<QString()>& nextItem)
+{
+    const int tonic = ComboBox1->ItemIndex();
+    if (tonic < 0)
+        return false;   // the tonic box names no tonic: there is nothing to judge against
+
+    int nextTonic = 0;
+    int nextQuestion = 0;
+    DrawCandidates(nextTonic, nextQuestion);
+    LastTonicDraw = nextTonic;
+    LastQuestionDraw = nextQuestion;
+
+    const bool right = judge(tonic);
+    if (right) {
+        CorrectCount += 1;
+        Label5->setText(QString::number(CorrectCount));
+        if (RadioGroup1->ItemIndex() != 0)
+            ComboBox1->SetItemIndex(nextTonic);
+        Question = nextQuestion;
+        ShowQuestion(nextItem());
+        if (Form3->CheckBox5->isChecked())
+            N4->trigger();
+    } else {
+        WrongCount += 1;
+        Label6->setText(QString::number(WrongCount));
+        Image1->setVisible(true);
+        Timer2->SetEnabled(true);
+    }
+    // No keypad button keeps the focus; a hidden window cannot take it.
+    if (IsShowing(*this))
+        Button14->setFocus();
+    return right;
+}
+
+const QStringList& TForm1::NoteNamesForQuestion() const
+{
+    const int notation = Form3->RadioGroup3->ItemIndex();
+    if (notation >= 0 && notation <= 2)
+        return NoteNamesByNotation(notation);
+    return NoteNamesForKey(ComboBox1->currentText());
+}
+
+void TForm1::Timer2Timer()
+{
+    Image1->setVisible(false);
+    Timer2->SetEnabled(false);
+}
+
+void TForm1::N2Click()
+{
+    ShowModal(*Form2);
+}
+
+void TForm1::N3Click()
+{
+    CurrentDesktop().OpenDocument(QStringLiteral("help.chm"));
+}
+
+void TForm1::N4Click()
+{
+    HideWindow(*this);
+    TrayIcon1->SetVisible(true);
+}
+
+void TForm1::TrayIcon1Click()
+{
+    ShowWindow(*this);
+    TrayIcon1->SetVisible(false);
+}
+
+void TForm1::N1Click()
+{
+    ShowModal(*Form3);
+}
+
+void TForm1::BringToFront(bool restoring)
+{
+    if (restoring) {
+        ShowWindow(*this);
+        RestoreWindow(*this);
+    } else if (!IsShowing(*this)) {
+        ShowWindow(*this);
+    }
+    CurrentDesktop().BringToForeground(*this);
+    TrayIcon1->SetVisible(false);
+}

@@ -1,0 +1,165 @@
+#include "Application.h"
+
+#include "Desktop.h"
+#include "Exception.h"
+#include "Fonts.h"
+
+#include <QDialog>
+#include <QFileInfo>
+#include <QHash>
+#include <QScreen>
+#include <QWindow>
+
+namespace {
+
+struct OwnedForm {
+    std::unique_ptr<QWidget> form;
+    std::function<void()> forget;
+};
+
+std::vector<OwnedForm>& Forms()
+{
+    static std::vector<OwnedForm> forms;
+    return forms;
+}
+
+// Ends the message loop when the main window closes.
+class MainWindowCloseWatcher : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close && watched == Application::MainForm())
+            QCoreApplication::quit();
+        return false;
+    }
+};
+
+constexpr char PlacedOnce[] = "placedOnce";
+
+void CentreOverMainWindow(QDialog& dialog)
+{
+    const QWidget* main = Application::MainForm();
+    if (!main)
+        return;
+    const QRect over = main->frameGeometry();
+    QPoint corner(over.x() + (over.width() - dialog.width()) / 2, over.y() + (over.height() - dialog.height()) / 2);
+    if (const QScreen* screen = main->screen()) {
+        const QRect desktop = screen->availableVirtualGeometry();
+        corner.setX(std::max(corner.x(), desktop.left()));
+        corner.setY(std::max(corner.y(), desktop.top()));
+    }
+    dialog.move(corner);
+}
+
+} // namespace
+
+QString ApplicationTitle()
+{
+    const QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName().section(u'.', 0, 0);
+    return name.left(1) + name.mid(1).toLower();
+}
+
+QString ExceptionText(const QString& message)
+{
+    if (!message.isEmpty() && message.back() > u'.')
+        return message + u'.';
+    return message;
+}
+
+void ShowException(const Exception& exception)
+{
+    CurrentDesktop().ShowErrorBox(ApplicationTitle(), ExceptionText(exception.Message()));
+}
+
+void RunHandler(const QObject* source, const std::function<void()>& handler)
+{
+    static QHash<const QObject*, QString> lastFailure;
+    auto report = [source](const QString& message) {
+        const auto known = lastFailure.constFind(source);
+        if (known != lastFailure.constEnd() && *known == message)
+            return;
+        // Remembered before the box opens: ticks go on under the modal box.
+        lastFailure.insert(source, message);
+        ShowException(Exception(message));
+    };
+    try {
+        handler();
+        lastFailure.remove(source);
+    } catch (const Exception& exception) {
+        report(exception.Message());
+    } catch (...) {
+        report(QString());
+    }
+}
+
+void ShowModal(QDialog& dialog)
+{
+    if (!dialog.property(PlacedOnce).toBool()) {
+        dialog.setProperty(PlacedOnce, true);
+        CentreOverMainWindow(dialog);
+    }
+    const QWidget* main = Application::MainForm();
+    if (main && main->isVisible() && main->windowHandle()) {
+        dialog.winId();
+        dialog.windowHandle()->setTransientParent(main->windowHandle());
+    }
+    dialog.exec();
+}
+
+void Application::Initialize()
+{
+    RegisterTahoma();
+    // Only closing the main window ends the program, not a dialog closing while
+    // the main window is hidden in the notification area.
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void Application::Adopt(QWidget* form, std::function<void()> forget)
+{
+    Forms().push_back({std::unique_ptr<QWidget>(form), std::move(forget)});
+}
+
+QWidget* Application::MainForm()
+{
+    return Forms().empty() ? nullptr : Forms().front().form.get();
+}
+
+void Application::Run()
+{
+    QWidget* main = MainForm();
+    if (!main)
+        return;
+    MainWindowCloseWatcher watcher;
+    main->installEventFilter(&watcher);
+    main->show();
+    QApplication::exec();
+    main->removeEventFilter(&watcher);
+}
+
+void Application::DestroyForms()
+{
+    auto& forms = Forms();
+    while (!forms.empty()) {
+        OwnedForm owned = std::move(forms.back());
+        forms.pop_back();
+        owned.forget();
+        owned.form.reset();
+    }
+}
+
+ReportingApplication::ReportingApplication(int& argc, char** argv)
+    : QApplication(argc, argv)
+{
+}
+
+bool ReportingApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const Exception& exception) {
+        ShowException(exception);
+    } catch (...) {
+        ShowException(Exception(QString()));
+    }
+    return false;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QWidget;
+
+// What the program asks of the desktop it runs on. The real desktop and the
+// recording fake of the tests are the two implementations; InstallDesktop picks one.
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+
+    // Plays a WAV file asynchronously, cutting off the sound still playing; a file
+    // that cannot be played gives the desktop's alert sound. Nothing is reported.
+    virtual void PlaySound(const QString& path) = 0;
+
+    // Opens a document with the desktop's handler for its type, silently.
+    virtual void OpenDocument(const QString& path) = 0;
+
+    // Gives the user's input to the window (raise and activate).
+    virtual void BringToForeground(QWidget& window) = 0;
+
+    virtual bool HasNotificationArea() const = 0;
+
+    // The random generator: reseeded from a fine clock, drawing 0..range-1.
+    virtual void Reseed() = 0;
+    virtual int Random(int range) = 0;
+
+    // A modal error box with the error icon and an OK button.
+    virtual void ShowErrorBox(const QString& title, const QString& text) = 0;
+};
+
+Desktop& CurrentDesktop();
+
+// Replaces the desktop in use; returns the one it replaces.
+std::unique_ptr<Desktop> InstallDesktop(std::unique_ptr<Desktop> desktop);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QLabel>
+
+// A label that sizes itself to its text, keeping its top-left corner: longer
+// text grows it to the right.
+class Label : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit Label(QWidget* parent = nullptr);
+
+    void setText(const QString& text);   // hides QLabel::setText to resize with every text
+
+protected:
+    void changeEvent(QEvent* event) override;
+};

@@ -1,0 +1,53 @@
+#include "RealDesktop.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSystemTrayIcon>
+#include <QUrl>
+#include <QWidget>
+
+#include <chrono>
+
+void RealDesktop::PlaySound(const QString& path)
+{
+    // The player loads the multimedia back end, which takes a moment; a program
+    // that never plays a sound never pays for it.
+    if (!player_)
+        player_ = std::make_unique<SoundPlayer>();
+    player_->Play(path);
+}
+
+void RealDesktop::OpenDocument(const QString& path)
+{
+    const QFileInfo file(path);
+    if (file.isFile())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
+}
+
+void RealDesktop::BringToForeground(QWidget& window)
+{
+    window.raise();
+    window.activateWindow();
+}
+
+bool RealDesktop::HasNotificationArea() const
+{
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void RealDesktop::Reseed()
+{
+    const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+    generator_.seed(static_cast<std::mt19937::result_type>(ticks));
+}
+
+int RealDesktop::Random(int range)
+{
+    return std::uniform_int_distribution<int>(0, range - 1)(generator_);
+}
+
+void RealDesktop::ShowErrorBox(const QString& title, const QString& text)
+{
+    QMessageBox::critical(nullptr, title, text);
+}

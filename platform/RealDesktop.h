@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Desktop.h"
+#include "SoundPlayer.h"
+
+#include <memory>
+#include <random>
+
+class RealDesktop : public Desktop {
+public:
+    void PlaySound(const QString& path) override;
+    void OpenDocument(const QString& path) override;
+    void BringToForeground(QWidget& window) override;
+    bool HasNotificationArea() const override;
+    void Reseed() override;
+    int Random(int range) override;
+    void ShowErrorBox(const QString& title, const QString& text) override;
+
+private:
+    std::unique_ptr<SoundPlayer> player_;
+    std::mt19937 generator_;
+};

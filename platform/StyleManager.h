@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// Styles are style sheets carried as resources under their display names.
+namespace StyleManager {
+
+// Makes the named style (found ignoring case) the look of every window. When it
+// is missing, shows "Style '<name>' not found" if asked to, and returns false.
+bool TrySetStyle(const QString& name, bool showErrorDialog);
+
+// Where the styles are looked up; a test points it at a folder without them.
+QString Folder();
+void SetFolder(const QString& folder);
+
+} // namespace StyleManager

@@ -1,0 +1,73 @@
+#include "UpDown.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <algorithm>
+
+UpDown::UpDown(QWidget* parent)
+    : QWidget(parent)
+    , up_(new QToolButton(this))
+    , down_(new QToolButton(this))
+{
+    up_->setObjectName("UpArrow");
+    down_->setObjectName("DownArrow");
+    up_->setArrowType(Qt::UpArrow);
+    down_->setArrowType(Qt::DownArrow);
+    for (auto* arrow : {up_, down_}) {
+        arrow->setAutoRepeat(true);
+        arrow->setFocusPolicy(Qt::NoFocus);
+    }
+    connect(up_, &QToolButton::clicked, this, [this] { Step(+1); });
+    connect(down_, &QToolButton::clicked, this, [this] { Step(-1); });
+}
+
+void UpDown::Step(int delta)
+{
+    QLineEdit* edit = Associate();
+    bool isNumber = false;
+    const int shown = edit ? edit->text().toInt(&isNumber) : 0;
+    const int from = std::clamp(isNumber ? shown : position_, minimum_, maximum_);
+    position_ = std::clamp(from + delta, minimum_, maximum_);
+    if (edit)
+        edit->setText(QString::number(position_));
+}
+
+QLineEdit* UpDown::Associate()
+{
+    if (!associate_ && parentWidget() && !associateName_.isEmpty()) {
+        associate_ = parentWidget()->findChild<QLineEdit*>(associateName_);
+        if (associate_)
+            associate_->installEventFilter(this);
+    }
+    return associate_;
+}
+
+bool UpDown::event(QEvent* event)
+{
+    // The edit is found once the design has created it, before the first showing.
+    if (event->type() == QEvent::Polish)
+        Associate();
+    return QWidget::event(event);
+}
+
+bool UpDown::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == associate_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            Step(key == Qt::Key_Up ? +1 : -1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void UpDown::resizeEvent(QResizeEvent*)
+{
+    const int half = height() / 2;
+    up_->setGeometry(0, 0, width(), half);
+    down_->setGeometry(0, half, width(), height() - half);
+}

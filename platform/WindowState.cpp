@@ -1,0 +1,42 @@
+#include "WindowState.h"
+
+#include "Desktop.h"
+
+#include <QWidget>
+
+namespace {
+
+constexpr char MinimisedForTray[] = "minimisedForTray";
+
+} // namespace
+
+void HideWindow(QWidget& window)
+{
+    if (CurrentDesktop().HasNotificationArea()) {
+        window.hide();
+        return;
+    }
+    window.setProperty(MinimisedForTray, true);
+    window.showMinimized();
+}
+
+void ShowWindow(QWidget& window)
+{
+    window.setProperty(MinimisedForTray, false);
+    if (window.isMinimized())
+        window.showNormal();
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+void RestoreWindow(QWidget& window)
+{
+    if (window.isMinimized())
+        window.showNormal();
+}
+
+bool IsShowing(const QWidget& window)
+{
+    return window.isVisible() && !window.property(MinimisedForTray).toBool();
+}

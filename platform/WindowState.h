@@ -1,0 +1,12 @@
+#pragma once
+
+class QWidget;
+
+// Hiding a window to the notification area, and bringing it back. Where the
+// desktop has no notification area the window is minimised instead, so its
+// taskbar button still brings it back; such a window counts as not showing.
+
+void HideWindow(QWidget& window);
+void ShowWindow(QWidget& window);      // visible, restored from minimised, in front
+void RestoreWindow(QWidget& window);   // un-minimise only
+bool IsShowing(const QWidget& window);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The drill's whole musical vocabulary. Indexes are semitones above C (note and
+// tonic index) or above the tonic (degree index), always 0..11. Every lookup is
+// compared by exact text, so every character here is part of the contract.
+
+constexpr int PitchClassCount = 12;
+
+extern const QStringList DegreeNames;
+extern const QStringList SharpNames;
+extern const QStringList FlatNames;
+extern const QStringList BothNames;
+
+// DegreeOfNote[note][tonic]: the name of the degree on which `note` stands over `tonic`.
+// Held as 144 strings row by row, each equal to DegreeNames[(note - tonic) mod 12].
+class DegreeTable {
+public:
+    DegreeTable();
+    const QString* operator[](int note) const { return &cells_[note * PitchClassCount]; }
+
+private:
+    QString cells_[PitchClassCount * PitchClassCount];
+};
+
+extern const DegreeTable DegreeOfNote;
+
+// The note list chosen by an option's item index: 0 sharps, 1 flats, 2 both.
+const QStringList& NoteNamesByNotation(int notation);
+
+// (a - b) mod 12 with a result in 0..11.
+int PitchClassDifference(int a, int b);

@@ -1,0 +1,39 @@
+#include "FakeDesktop.h"
+
+#include <QWidget>
+
+void FakeDesktop::BringToForeground(QWidget& window)
+{
+    foregrounded.append(&window);
+    log.append("foreground " + window.objectName());
+}
+
+int FakeDesktop::Random(int range)
+{
+    int drawn;
+    if (!script.empty()) {
+        drawn = script.front();
+        script.pop_front();
+    } else {
+        drawn = std::uniform_int_distribution<int>(0, range - 1)(generator);
+    }
+    log.append("draw " + QString::number(drawn));
+    return drawn;
+}
+
+void FakeDesktop::ShowErrorBox(const QString& title, const QString& text)
+{
+    errors.append({title, text});
+    log.append("error " + text);
+}
+
+FakeDesktopScope::FakeDesktopScope()
+    : fake_(new FakeDesktop)
+    , previous_(InstallDesktop(std::unique_ptr<Desktop>(fake_)))
+{
+}
+
+FakeDesktopScope::~FakeDesktopScope()
+{
+    InstallDesktop(std::move(previous_));
+}

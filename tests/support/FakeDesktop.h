@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/Desktop.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <memory>
+#include <random>
+
+// A desktop that records what the program asks of it: no sound, no window of
+// another program, no error box that waits for a click. Random draws come from
+// a script while it lasts, then from a seeded generator.
+class FakeDesktop : public Desktop {
+public:
+    struct ErrorBox {
+        QString title;
+        QString text;
+    };
+
+    void PlaySound(const QString& path) override { sounds.append(path); log.append("sound " + path); }
+    void OpenDocument(const QString& path) override { documents.append(path); log.append("open " + path); }
+    void BringToForeground(QWidget& window) override;
+    bool HasNotificationArea() const override { return notificationArea; }
+    void Reseed() override { ++reseeds; log.append("reseed"); }
+    int Random(int range) override;
+    void ShowErrorBox(const QString& title, const QString& text) override;
+
+    void ScriptDraws(std::initializer_list<int> draws) { script.insert(script.end(), draws); }
+
+    bool notificationArea = true;
+    QStringList sounds;
+    QStringList documents;
+    QList<QPointer<QWidget>> foregrounded;
+    QList<ErrorBox> errors;
+    QStringList log;          // every call, in order
+    int reseeds = 0;
+    std::deque<int> script;
+    std::mt19937 generator{20261215};
+};
+
+// Installs a fresh FakeDesktop for the lifetime of the object.
+class FakeDesktopScope {
+public:
+    FakeDesktopScope();
+    ~FakeDesktopScope();
+    FakeDesktop& operator*() const { return *fake_; }
+    FakeDesktop* operator->() const { return fake_; }
+
+private:
+    FakeDesktop* fake_;
+    std::unique_ptr<Desktop> previous_;
+};

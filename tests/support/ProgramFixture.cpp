@@ -1,0 +1,63 @@
+#include "ProgramFixture.h"
+
+#include "dialogs/About.h"
+#include "dialogs/Settings.h"
+#include "dialogs/Stat.h"
+#include "drill/Gp.h"
+#include "platform/Application.h"
+#include "platform/StyleManager.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QTimer>
+
+ProgramFixture::ProgramFixture(bool withStyle)
+{
+    Application::Initialize();
+    if (withStyle)
+        StyleManager::TrySetStyle(QStringLiteral("Amethyst Kamri"), true);
+    Application::CreateForm(Form1);
+    Application::CreateForm(Form2);
+    Application::CreateForm(Form3);
+    Application::CreateForm(Form4);
+}
+
+ProgramFixture::~ProgramFixture()
+{
+    Application::DestroyForms();
+}
+
+QStringList StatisticsValues()
+{
+    return {Form4->Label5->text(), Form4->Label6->text(), Form4->Label7->text(), Form4->Label8->text()};
+}
+
+ModalCloser::ModalCloser()
+{
+    qApp->installEventFilter(this);
+}
+
+ModalCloser::~ModalCloser()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool ModalCloser::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* dialog = qobject_cast<QDialog*>(watched);
+    if (dialog && event->type() == QEvent::Show && dialog->isModal()) {
+        shown.append(dialog->windowTitle());
+        if (dialog == Form4)
+            statistics.append(StatisticsValues());
+        QPointer<QDialog> guarded(dialog);
+        QTimer::singleShot(0, dialog, [this, guarded] {
+            if (!guarded)
+                return;
+            if (whileOpen)
+                whileOpen(*guarded);
+            guarded->close();
+        });
+    }
+    return QObject::eventFilter(watched, event);
+}

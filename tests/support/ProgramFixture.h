@@ -1,0 +1,43 @@
+#pragma once
+
+#include "FakeDesktop.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+
+class QDialog;
+
+// The four windows created as start-up creates them, on a recording desktop,
+// without a message loop of their own. Destroyed again with the fixture.
+class ProgramFixture {
+public:
+    explicit ProgramFixture(bool withStyle = false);
+    ~ProgramFixture();
+
+    FakeDesktop& desktop() const { return *desktop_; }
+
+private:
+    FakeDesktopScope desktop_;
+};
+
+// Answers every modal dialog of the program as a user would: notes which one
+// opened (and what the statistics dialog showed), then closes it, so that a
+// test never waits on a modal loop. `whileOpen` runs inside the modal loop.
+class ModalCloser : public QObject {
+public:
+    ModalCloser();
+    ~ModalCloser() override;
+
+    QStringList shown;                    // window titles, in order
+    QList<QStringList> statistics;        // the statistics dialog's four values, each time it opened
+    std::function<void(QDialog&)> whileOpen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+QStringList StatisticsValues();

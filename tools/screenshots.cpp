@@ -1,0 +1,62 @@
+// Brings the program up exactly as it starts and grabs each of its windows to a
+// PNG file in the folder given as the first argument.
+#include "app/Startup.h"
+#include "dialogs/About.h"
+#include "dialogs/Settings.h"
+#include "dialogs/Stat.h"
+#include "drill/Gp.h"
+#include "platform/Application.h"
+#include "tables/NameTables.h"
+
+#include <QDir>
+#include <QTimer>
+
+namespace {
+
+void Grab(QWidget& window, const QString& folder, const QString& name)
+{
+    window.grab().save(QDir(folder).filePath(name + ".png"));
+}
+
+void GrabDialog(QWidget& dialog, const QString& folder, const QString& name)
+{
+    dialog.show();
+    QCoreApplication::processEvents();
+    Grab(dialog, folder, name);
+    dialog.hide();
+}
+
+// Answers the posed question wrongly, as a user would by a click.
+void AnswerWrongly()
+{
+    const int tonic = Form1->ComboBox1->ItemIndex();
+    const int right = Form1->AskNote ? (tonic + Form1->Question) % PitchClassCount
+                                     : PitchClassDifference(Form1->Question, tonic);
+    Form1->Keypad()[(right + 1) % PitchClassCount]->click();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    ReportingApplication application(argc, argv);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    QDir().mkpath(folder);
+
+    QTimer::singleShot(300, [folder] {
+        Grab(*Form1, folder, "drill-window");
+        Form1->Button1->click();
+        Grab(*Form1, folder, "drill-question");
+        AnswerWrongly();
+        Grab(*Form1, folder, "drill-wrong-answer");
+        GrabDialog(*Form3, folder, "settings");
+        Form4->Label5->setText("02:05");
+        Form4->Label6->setText("10");
+        Form4->Label7->setText("7");
+        Form4->Label8->setText("3");
+        GrabDialog(*Form4, folder, "statistics");
+        GrabDialog(*Form2, folder, "about");
+        Form1->close();
+    });
+    return RunProgram();
+}
