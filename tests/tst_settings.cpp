@@ -1,0 +1,260 @@
+#include "dialogs/Settings.h"
+#include "dialogs/Stat.h"
+#include "drill/Gp.h"
+#include "platform/Tag.h"
+#include "platform/Timer.h"
+#include "support/ProgramFixture.h"
+
+#include <QRadioButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QStringList TonicItems()
+{
+    QStringList items;
+    for (int i = 0; i < Form1->ComboBox1->count(); ++i)
+        items << Form1->ComboBox1->itemText(i);
+    return items;
+}
+
+bool SessionRunning()
+{
+    return Tag(Form1->Button1) == 1;
+}
+
+void ExpectIdle()
+{
+    QCOMPARE(Tag(Form1->Button1), 0);
+    QCOMPARE(Form1->Button1->text(), QString("Start"));
+    QVERIFY(!Form1->Timer1->Enabled());
+    QVERIFY(!Form1->Button2->isEnabled());
+    QVERIFY(Form1->RadioGroup1->isEnabled());
+}
+
+} // namespace
+
+class SettingsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { program_ = std::make_unique<ProgramFixture>(); }
+    void cleanup() { program_.reset(); }
+
+    void signalFollowsTheReminder();
+    void newTonicNotationWhileIdleRefillsTheTonicBox_data();
+    void newTonicNotationWhileIdleRefillsTheTonicBox();
+    void newTonicNotationShowsIdleStatisticsFirstWhenAsked();
+    void newTonicNotationEndsARunningSession();
+    void reclickingTheSelectedNotationDoesNothing();
+    void defaultsClearTheReminderAndSignal();
+    void defaultsWithBothNamesAlreadyChosenStopNothing();
+    void defaultsWithAnotherNotationStopWithoutStatistics();
+    void defaultsKeepTheNumbersInTheEdits();
+    void okAndTheCloseButtonBothCloseKeepingChanges();
+    void firstShowingIsCentredLaterOnesKeepThePlace();
+
+private:
+    std::unique_ptr<ProgramFixture> program_;
+};
+
+void SettingsTest::signalFollowsTheReminder()
+{
+    Form3->CheckBox3->setChecked(true);
+    QVERIFY(Form3->CheckBox4->isEnabled());
+    QVERIFY(!Form3->CheckBox4->isChecked());
+
+    Form3->CheckBox4->setChecked(true);
+    Form3->CheckBox3->setChecked(false);
+    QVERIFY(!Form3->CheckBox4->isEnabled());
+    QVERIFY(!Form3->CheckBox4->isChecked());
+
+    // A user's click goes the same way.
+    Form3->show();
+    QTest::mouseClick(Form3->CheckBox3, Qt::LeftButton, {}, QPoint(6, 8));
+    QVERIFY(Form3->CheckBox3->isChecked());
+    QVERIFY(Form3->CheckBox4->isEnabled());
+    Form3->hide();
+}
+
+void SettingsTest::newTonicNotationWhileIdleRefillsTheTonicBox_data()
+{
+    QTest::addColumn<int>("notation");
+    QTest::addColumn<QStringList>("items");
+    QTest::newRow("sharps") << 0 << QStringList{"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+    QTest::newRow("flats") << 1 << QStringList{"C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Bb", "B"};
+}
+
+void SettingsTest::newTonicNotationWhileIdleRefillsTheTonicBox()
+{
+    QFETCH(int, notation);
+    QFETCH(QStringList, items);
+    ModalCloser dialogs;
+    Form1->ComboBox1->SetItemIndex(7);
+
+    Form3->RadioGroup1->SetItemIndex(notation);
+
+    QCOMPARE(TonicItems(), items);
+    QCOMPARE(Form1->ComboBox1->ItemIndex(), 0);
+    QCOMPARE(Form1->ComboBox1->currentText(), QString("C"));
+    QVERIFY(dialogs.shown.isEmpty());
+    ExpectIdle();
+}
+
+void SettingsTest::newTonicNotationShowsIdleStatisticsFirstWhenAsked()
+{
+    ModalCloser dialogs;
+    QStringList itemsWhileShown;
+    dialogs.whileOpen = [&](QDialog&) { itemsWhileShown = TonicItems(); };
+    Form4->Label5->setText("07:07");
+    Form3->CheckBox1->setChecked(true);
+
+    Form3->RadioGroup1->SetItemIndex(1);
+
+    QCOMPARE(dialogs.shown, QStringList{"Статистика"});
+    QCOMPARE(dialogs.statistics, QList<QStringList>({{"00:00", "0", "0", "0"}}));
+    QCOMPARE(itemsWhileShown.value(1), QString("C#/Db"));   // refilled only after the dialog closed
+    QCOMPARE(TonicItems().value(1), QString("Db"));
+}
+
+void SettingsTest::newTonicNotationEndsARunningSession()
+{
+    ModalCloser dialogs;
+    Form1->Button1->click();
+    QVERIFY(SessionRunning());
+    Form1->ComboBox1->SetItemIndex(4);
+
+    Form3->RadioGroup1->SetItemIndex(0);
+
+    ExpectIdle();
+    QCOMPARE(Form1->Label7->text(), QString("_____"));
+    QCOMPARE(Form1->ComboBox1->currentText(), QString("C"));
+    QCOMPARE(TonicItems().value(3), QString("D#"));
+}
+
+void SettingsTest::reclickingTheSelectedNotationDoesNothing()
+{
+    ModalCloser dialogs;
+    Form3->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form3));
+    Form1->Button1->click();
+    Form1->ComboBox1->SetItemIndex(5);
+
+    QTest::mouseClick(Form3->RadioGroup1->Items()[2], Qt::LeftButton, {}, QPoint(6, 8));
+
+    QVERIFY(SessionRunning());
+    QCOMPARE(Form1->ComboBox1->currentText(), QString("F"));
+
+    // A real change by the user's click does stop.
+    QTest::mouseClick(Form3->RadioGroup1->Items()[1], Qt::LeftButton, {}, QPoint(6, 8));
+    ExpectIdle();
+    QCOMPARE(Form1->ComboBox1->currentText(), QString("C"));
+    Form3->hide();
+}
+
+void SettingsTest::defaultsClearTheReminderAndSignal()
+{
+    for (QCheckBox* box : {Form3->CheckBox1, Form3->CheckBox2, Form3->CheckBox3, Form3->CheckBox5, Form3->CheckBox6})
+        box->setChecked(true);
+    Form3->CheckBox4->setChecked(true);
+    Form3->RadioGroup2->SetItemIndex(0);
+    Form3->RadioGroup3->SetItemIndex(1);
+
+    Form3->Button1->click();
+
+    for (QCheckBox* box : {Form3->CheckBox1, Form3->CheckBox2, Form3->CheckBox3, Form3->CheckBox4, Form3->CheckBox5,
+                           Form3->CheckBox6})
+        QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
+    QVERIFY(!Form3->CheckBox4->isEnabled());
+    QCOMPARE(Form3->RadioGroup1->ItemIndex(), 2);
+    QCOMPARE(Form3->RadioGroup2->ItemIndex(), 1);
+    QCOMPARE(Form3->RadioGroup3->ItemIndex(), 3);
+}
+
+void SettingsTest::defaultsWithBothNamesAlreadyChosenStopNothing()
+{
+    ModalCloser dialogs;
+    Form1->Button1->click();
+    Form1->ComboBox1->SetItemIndex(9);
+
+    Form3->Button1->click();
+
+    QVERIFY(SessionRunning());
+    QCOMPARE(Form1->ComboBox1->currentText(), QString("A"));
+}
+
+void SettingsTest::defaultsWithAnotherNotationStopWithoutStatistics()
+{
+    ModalCloser dialogs;
+    Form3->RadioGroup1->SetItemIndex(1);
+    Form1->Button1->click();
+    Form1->ComboBox1->SetItemIndex(10);
+    Form3->CheckBox1->setChecked(true);
+
+    Form3->Button1->click();
+
+    ExpectIdle();
+    QVERIFY(dialogs.shown.isEmpty());
+    QCOMPARE(TonicItems().value(10), QString("A#/Bb"));
+    QCOMPARE(Form1->ComboBox1->currentText(), QString("C"));
+}
+
+void SettingsTest::defaultsKeepTheNumbersInTheEdits()
+{
+    Form3->Edit1->setText("45");
+    Form3->Edit2->setText("120");
+    Form3->Button1->click();
+    QCOMPARE(Form3->Edit1->text(), QString("45"));
+    QCOMPARE(Form3->Edit2->text(), QString("120"));
+
+    // Nothing checks the range either.
+    Form3->Edit1->clear();
+    QTest::keyClicks(Form3->Edit1, "75");
+    QCOMPARE(Form3->Edit1->text(), QString("75"));
+}
+
+void SettingsTest::okAndTheCloseButtonBothCloseKeepingChanges()
+{
+    ModalCloser dialogs;
+    dialogs.whileOpen = [](QDialog& dialog) {
+        Form3->CheckBox5->setChecked(!Form3->CheckBox5->isChecked());
+        if (Form3->CheckBox5->isChecked())
+            Form3->Button2->click();
+        else
+            dialog.close();   // what the title bar's close button does
+    };
+    Form1->N1->trigger();
+    QVERIFY(!Form3->isVisible());
+    QVERIFY(Form3->CheckBox5->isChecked());
+    Form1->N1->trigger();
+    QVERIFY(!Form3->isVisible());
+    QVERIFY(!Form3->CheckBox5->isChecked());
+    QCOMPARE(dialogs.shown, QStringList({"Настройки", "Настройки"}));
+}
+
+void SettingsTest::firstShowingIsCentredLaterOnesKeepThePlace()
+{
+    Form1->move(120, 90);
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    const QRect drill = Form1->frameGeometry();
+
+    ModalCloser dialogs;
+    QList<QPoint> places;
+    dialogs.whileOpen = [&](QDialog& dialog) {
+        places << dialog.pos();
+        dialog.move(30, 40);   // the user drags it away
+    };
+    Form1->N1->trigger();
+    Form1->N1->trigger();
+
+    QCOMPARE(places.size(), 2);
+    QCOMPARE(places[0], QPoint(drill.x() + (drill.width() - Form3->width()) / 2,
+                               drill.y() + (drill.height() - Form3->height()) / 2));
+    QCOMPARE(places[1], QPoint(30, 40));
+}
+
+QTEST_MAIN(SettingsTest)
+#include "tst_settings.moc"

@@ -1,0 +1,370 @@
+#include "dialogs/About.h"
+#include "dialogs/Settings.h"
+#include "dialogs/Stat.h"
+#include "drill/Gp.h"
+#include "platform/Tag.h"
+#include "platform/Timer.h"
+#include "platform/TrayIcon.h"
+#include "support/ProgramFixture.h"
+
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QWidget* Window(const QString& name)
+{
+    if (name == "Form1")
+        return Form1;
+    if (name == "Form2")
+        return Form2;
+    if (name == "Form3")
+        return Form3;
+    return Form4;
+}
+
+QString TextOf(QWidget* control)
+{
+    if (auto* label = qobject_cast<QLabel*>(control))
+        return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+        return button->text();
+    if (auto* group = qobject_cast<QGroupBox*>(control))
+        return group->title();
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        return edit->text();
+    if (auto* box = qobject_cast<QComboBox*>(control))
+        return box->currentText();
+    return {};
+}
+
+} // namespace
+
+class WindowsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { program_ = std::make_unique<ProgramFixture>(true); }
+    void cleanup() { program_.reset(); }
+
+    void controlsStandWhereDesigned_data();
+    void controlsStandWhereDesigned();
+    void windowsHaveTheirCaptionsSizesAndBorders_data();
+    void windowsHaveTheirCaptionsSizesAndBorders();
+    void fontsAreTheDesignedOnes_data();
+    void fontsAreTheDesignedOnes();
+
+    void drillWindowStartsIdle();
+    void keypadCarriesAnswerNumbersAndSounds();
+    void drillWindowTabOrder();
+    void drillWindowMenusAndComponents();
+    void radioGroupsHoldTheirItems_data();
+    void radioGroupsHoldTheirItems();
+    void settingsStartAtTheirDefaults();
+    void aboutBoxNamesTheReleaseAndAContact();
+
+private:
+    std::unique_ptr<ProgramFixture> program_;
+};
+
+void WindowsTest::controlsStandWhereDesigned_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("sizedToText");
+
+    auto row = [](const char* window, const char* control, QRect geometry, const QString& text, bool sized = false) {
+        QTest::addRow("%s.%s", window, control) << QString(window) << QString(control) << geometry << text << sized;
+    };
+    row("Form1", "RadioGroup1", {8, 8, 185, 97}, "Какая тоника?");
+    row("Form1", "RadioGroup2", {8, 111, 185, 97}, "Что отгадываем?");
+    row("Form1", "Label1", {216, 16, 51, 16}, "Тоника:", true);
+    row("Form1", "ComboBox1", {273, 15, 65, 21}, "C");
+    row("Form1", "Label2", {402, 16, 59, 16}, "Ступень:", true);
+    row("Form1", "Label10", {467, 18, 6, 13}, "_", true);
+    row("Form1", "Label7", {559, 18, 60, 23}, "_____", true);
+    row("Form1", "Image1", {715, 0, 60, 53}, "");
+    row("Form1", "Bevel2", {199, 59, 570, 14}, "");
+    const QStringList notes = {"C", "C#/Db", "D", "D#/Eb", "E", "F", "F#/Gb", "G", "G#/Ab", "A", "A#/Bb", "B"};
+    for (int k = 0; k < 12; ++k) {
+        const QByteArray name = "Button" + QByteArray::number(k + 2);
+        row("Form1", name.constData(), {199 + 48 * k, 92, 42, 30}, notes[k]);
+    }
+    row("Form1", "Bevel1", {199, 136, 570, 9}, "");
+    row("Form1", "Label4", {199, 159, 88, 13}, "Прошло времени:", true);
+    row("Form1", "Label3", {293, 159, 28, 13}, "00:00", true);
+    row("Form1", "Label8", {369, 159, 112, 13}, "Правильных ответов:", true);
+    row("Form1", "Label5", {495, 159, 6, 13}, "0", true);
+    row("Form1", "Label9", {583, 159, 124, 13}, "Неправильных ответов:", true);
+    row("Form1", "Label6", {720, 159, 6, 13}, "0", true);
+    row("Form1", "Button1", {199, 185, 576, 21}, "Start");
+    row("Form1", "Button14", {1950, 136, 75, 25}, "Button14");
+
+    row("Form3", "CheckBox1", {16, 20, 337, 17}, "Показывать окно статистики по окончанию сессии");
+    row("Form3", "CheckBox2", {16, 53, 233, 17}, "Продолжительность сессии (в минутах):");
+    row("Form3", "Edit1", {259, 51, 48, 21}, "1");
+    row("Form3", "UpDown1", {305, 51, 16, 21}, "");
+    row("Form3", "Edit2", {259, 84, 48, 21}, "60");
+    row("Form3", "UpDown2", {305, 84, 16, 21}, "");
+    row("Form3", "CheckBox3", {16, 84, 233, 17}, "Предлагать ответить (в секундах):");
+    row("Form3", "CheckBox4", {351, 84, 58, 17}, "Сигнал");
+    row("Form3", "CheckBox5", {16, 117, 265, 17}, "Прятать в трей после правильного ответа");
+    row("Form3", "CheckBox6", {16, 148, 177, 17}, "Звуковое сопровождение");
+    row("Form3", "GroupBox1", {8, 184, 417, 193}, "Отображение энгармонизмов");
+    row("Form3", "RadioGroup1", {16, 24, 169, 81}, "Тоника");
+    row("Form3", "RadioGroup2", {16, 111, 169, 66}, "Номера ступеней");
+    row("Form3", "RadioGroup3", {200, 24, 201, 153}, "Ноты");
+    row("Form3", "Button1", {232, 383, 105, 20}, "По умолчанию");
+    row("Form3", "Button2", {350, 383, 75, 20}, "OK");
+
+    row("Form4", "Label1", {87, 8, 108, 18}, "Время сессии:");
+    row("Form4", "Label2", {80, 32, 115, 18}, "Всего ответов:");
+    row("Form4", "Label3", {26, 56, 169, 18}, "Правильных ответов:");
+    row("Form4", "Label4", {8, 80, 187, 18}, "Неправильных ответов:");
+    for (int i = 0; i < 4; ++i) {
+        const QByteArray name = "Label" + QByteArray::number(5 + i);
+        row("Form4", name.constData(), {210, 8 + 24 * i, 10, 18}, "0", true);
+    }
+}
+
+// Labels sized to their text keep their top-left corner; everything else keeps
+// its whole box.
+void WindowsTest::controlsStandWhereDesigned()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, control);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    QFETCH(bool, sizedToText);
+
+    auto* widget = Window(window)->findChild<QWidget*>(control);
+    QVERIFY2(widget, "no such control");
+    if (sizedToText) {
+        QCOMPARE(widget->pos(), geometry.topLeft());
+        QCOMPARE(widget->size(), widget->sizeHint());
+    } else {
+        QCOMPARE(widget->geometry(), geometry);
+    }
+    QCOMPARE(TextOf(widget), text);
+}
+
+void WindowsTest::windowsHaveTheirCaptionsSizesAndBorders_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QSize>("clientSize");
+    QTest::newRow("drill window") << "Form1" << "Ладовик" << QSize(793, 218);
+    QTest::newRow("about box") << "Form2" << "О программе" << QSize(210, 98);
+    QTest::newRow("settings") << "Form3" << "Настройки" << QSize(442, 408);
+    QTest::newRow("statistics") << "Form4" << "Статистика" << QSize(289, 113);
+}
+
+void WindowsTest::windowsHaveTheirCaptionsSizesAndBorders()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, caption);
+    QFETCH(QSize, clientSize);
+    QWidget* form = Window(window);
+    QCOMPARE(form->windowTitle(), caption);
+    QWidget* client = window == "Form1" ? Form1->centralWidget() : form;
+    QCOMPARE(client->minimumSize(), clientSize);
+    QCOMPARE(client->maximumSize(), clientSize);
+    QVERIFY(!form->isVisible());
+
+    const Qt::WindowFlags flags = form->windowFlags();
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowContextHelpButtonHint));
+    QCOMPARE(bool(flags & Qt::WindowMinimizeButtonHint), window == "Form1");
+
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QCOMPARE(client->size(), clientSize);
+    QCOMPARE(form->minimumSize(), form->maximumSize());   // not resizable
+    form->hide();
+}
+
+void WindowsTest::fontsAreTheDesignedOnes_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<bool>("bold");
+    QTest::newRow("drill window") << "Form1" << "Label4" << 11 << false;
+    QTest::newRow("keypad") << "Form1" << "Button2" << 11 << false;
+    QTest::newRow("tonic caption") << "Form1" << "Label1" << 13 << true;
+    QTest::newRow("asked item caption") << "Form1" << "Label2" << 13 << true;
+    QTest::newRow("question line") << "Form1" << "Label7" << 19 << true;
+    QTest::newRow("settings") << "Form3" << "CheckBox1" << 11 << false;
+    QTest::newRow("settings group") << "Form3" << "RadioGroup3" << 11 << false;
+    QTest::newRow("statistics caption") << "Form4" << "Label1" << 15 << true;
+    QTest::newRow("statistics value") << "Form4" << "Label8" << 15 << true;
+    QTest::newRow("about") << "Form2" << "Label1" << 11 << false;
+}
+
+void WindowsTest::fontsAreTheDesignedOnes()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, control);
+    QFETCH(int, pixelSize);
+    QFETCH(bool, bold);
+    auto* widget = Window(window)->findChild<QWidget*>(control);
+    QVERIFY(widget);
+    widget->ensurePolished();
+    const QFontInfo font(widget->font());
+    QCOMPARE(font.family(), QString("Tahoma"));
+    QCOMPARE(font.pixelSize(), pixelSize);
+    QCOMPARE(font.bold(), bold);
+}
+
+void WindowsTest::drillWindowStartsIdle()
+{
+    QCOMPARE(Tag(Form1->Button1), 0);
+    for (QPushButton* button : Form1->Keypad())
+        QVERIFY(!button->isEnabled());
+    QVERIFY(Form1->RadioGroup1->isEnabled());
+    QVERIFY(Form1->RadioGroup2->isEnabled());
+    QCOMPARE(Form1->RadioGroup1->ItemIndex(), 0);
+    QCOMPARE(Form1->RadioGroup2->ItemIndex(), 1);
+    QVERIFY(Form1->ComboBox1->isEnabled());
+    QVERIFY(Form1->ComboBox1->isEditable());
+    QCOMPARE(Form1->ComboBox1->ItemIndex(), 0);
+    QCOMPARE(Form1->ComboBox1->count(), 12);
+    QCOMPARE(Form1->ComboBox1->itemText(11), QString("B"));
+    QCOMPARE(Form1->ComboBox1->maxVisibleItems(), 8);
+    QVERIFY(Form1->Image1->isHidden());
+    QVERIFY(!Form1->Image1->pixmap().isNull());
+    QCOMPARE(Form1->Image1->pixmap().size(), QSize(48, 48));
+    QVERIFY(!Form1->Timer1->Enabled());
+    QVERIFY(!Form1->Timer2->Enabled());
+    QCOMPARE(Form1->Timer1->Interval(), 1000);
+    QCOMPARE(Form1->Timer2->Interval(), 800);
+    QVERIFY(!Form1->TrayIcon1->Visible());
+
+    QCOMPARE(Form1->Question, 0);
+    QCOMPARE(Form1->Minutes, 0);
+    QCOMPARE(Form1->Seconds, qint64(0));
+    QCOMPARE(Form1->ReminderSeconds, qint64(0));
+    QCOMPARE(Form1->CorrectCount, 0);
+    QCOMPARE(Form1->WrongCount, 0);
+    QVERIFY(Form1->ClockText.isEmpty());
+    QCOMPARE(Form1->LastTonicDraw, 0);
+    QCOMPARE(Form1->LastQuestionDraw, 0);
+    QVERIFY(Form1->AskNote);
+}
+
+void WindowsTest::keypadCarriesAnswerNumbersAndSounds()
+{
+    const QStringList sounds = {"c1", "c_1", "d1", "d_1", "e1", "f1", "f_1", "g1", "g_1", "a1", "a_1", "b1"};
+    const auto keypad = Form1->Keypad();
+    QCOMPARE(keypad.size(), 12);
+    for (int k = 0; k < 12; ++k) {
+        QCOMPARE(keypad[k]->objectName(), QString("Button%1").arg(k + 2));
+        QCOMPARE(Tag(keypad[k]), k);
+        QCOMPARE(keypad[k]->property("SoundFile").toString(), sounds[k] + ".wav");
+        QCOMPARE(keypad[k]->cursor().shape(), Qt::PointingHandCursor);
+    }
+}
+
+void WindowsTest::drillWindowTabOrder()
+{
+    QStringList expected = {"ComboBox1", "RadioGroup1Item0", "RadioGroup1Item1", "RadioGroup2Item0", "RadioGroup2Item1",
+                            "Button1"};
+    for (int k = 2; k <= 13; ++k)
+        expected << QString("Button%1").arg(k);
+    expected << "Button14";
+
+    QStringList chain;
+    QWidget* widget = Form1->ComboBox1;
+    do {
+        if (widget->focusPolicy() & Qt::TabFocus)
+            chain << widget->objectName();
+        widget = widget->nextInFocusChain();
+    } while (widget != Form1->ComboBox1 && chain.size() < 40);
+    chain.removeAll(QString());
+    chain.removeAll("qt_spinbox_lineedit");
+    QCOMPARE(chain.mid(0, expected.size()), expected);
+}
+
+void WindowsTest::drillWindowMenusAndComponents()
+{
+    QCOMPARE(Form1->menuBar(), Form1->MainMenu1);
+    QStringList bar;
+    for (QAction* action : Form1->MainMenu1->actions()) {
+        QVERIFY(!action->menu());   // commands on the bar itself
+        QVERIFY(action->shortcut().isEmpty());
+        bar << action->objectName() + " " + action->text();
+    }
+    QCOMPARE(bar, QStringList({"N2 О программе", "N4 Спрятать в трей", "N1 Настройки", "N3 Справка"}));
+    QCOMPARE(Form1->PopupMenu1->actions(), QList<QAction*>({Form1->N5}));
+    QCOMPARE(Form1->N5->text(), QString("Развернуть"));
+    QCOMPARE(Form1->TrayIcon1->PopupMenu(), Form1->PopupMenu1);
+    QVERIFY(!Form1->windowIcon().isNull());
+}
+
+void WindowsTest::radioGroupsHoldTheirItems_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<int>("selected");
+    QTest::newRow("tonic kind") << "Form1" << "RadioGroup1" << QStringList{"Фиксированная", "Случайное чередование "} << 0;
+    QTest::newRow("drill kind") << "Form1" << "RadioGroup2"
+                                << QStringList{"Номер супени по ноте", "Ноту по номеру ступени"} << 1;
+    QTest::newRow("tonic names") << "Form3" << "RadioGroup1"
+                                 << QStringList{"с диезами", "с бемолями", "диезы и бемоли"} << 2;
+    QTest::newRow("degree names") << "Form3" << "RadioGroup2" << QStringList{"все", "не использовать 1#, 6#"} << 1;
+    QTest::newRow("note names") << "Form3" << "RadioGroup3"
+                                << QStringList{"с диезами", "с бемолями", "диезы и бемоли", "согласно ключевым знакам"} << 3;
+}
+
+void WindowsTest::radioGroupsHoldTheirItems()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, group);
+    QFETCH(QStringList, items);
+    QFETCH(int, selected);
+    auto* radioGroup = Window(window)->findChild<RadioGroup*>(group);
+    QVERIFY(radioGroup);
+    QStringList texts;
+    for (QRadioButton* item : radioGroup->Items()) {
+        texts << item->text();
+        QVERIFY(radioGroup->geometry().contains(radioGroup->mapToParent(item->geometry().bottomRight())));
+    }
+    QCOMPARE(texts, items);
+    QCOMPARE(radioGroup->ItemIndex(), selected);
+}
+
+void WindowsTest::settingsStartAtTheirDefaults()
+{
+    for (QCheckBox* box : {Form3->CheckBox1, Form3->CheckBox2, Form3->CheckBox3, Form3->CheckBox4, Form3->CheckBox5,
+                           Form3->CheckBox6})
+        QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
+    QVERIFY(!Form3->CheckBox4->isEnabled());
+    QVERIFY(Form3->CheckBox3->isEnabled());
+    QCOMPARE(Form3->UpDown1->Minimum(), 1);
+    QCOMPARE(Form3->UpDown1->Maximum(), 60);
+    QCOMPARE(Form3->UpDown1->Position(), 1);
+    QCOMPARE(Form3->UpDown2->Minimum(), 60);
+    QCOMPARE(Form3->UpDown2->Maximum(), 300);
+    QCOMPARE(Form3->UpDown2->Position(), 60);
+    QCOMPARE(Form3->RadioGroup1->parentWidget(), Form3->GroupBox1);
+    QVERIFY(!Form3->Button1->isDefault() && !Form3->Button1->autoDefault());
+    QVERIFY(!Form3->Button2->isDefault() && !Form3->Button2->autoDefault());
+}
+
+void WindowsTest::aboutBoxNamesTheReleaseAndAContact()
+{
+    QVERIFY(Form2->Label1->text().contains(QRegularExpression("\\b20\\d\\d\\b")));
+    QVERIFY(Form2->Label2->text().contains('@'));
+    QCOMPARE(Form2->Label1->pos(), QPoint(16, 24));
+    QCOMPARE(Form2->Label2->pos(), QPoint(16, 56));
+}
+
+QTEST_MAIN(WindowsTest)
+#include "tst_windows.moc"
