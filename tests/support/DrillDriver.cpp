@@ -1,0 +1,63 @@
+#include "DrillDriver.h"
+
+#include "FakeDesktop.h"
+#include "drill/Gp.h"
+#include "platform/Timer.h"
+#include "tables/NameTables.h"
+
+#include <QTest>
+
+void Tick(int count)
+{
+    for (int i = 0; i < count; ++i)
+        emit Form1->Timer1->Tick();
+}
+
+void ScriptNextDraws(int tonic, int question)
+{
+    Form1->LastTonicDraw = (tonic + 1) % PitchClassCount;
+    Form1->LastQuestionDraw = (question + 1) % PitchClassCount;
+    static_cast<FakeDesktop&>(CurrentDesktop()).ScriptDraws({tonic, question});
+}
+
+namespace {
+
+int NoteIndexOfName(const QString& name)
+{
+    for (const QStringList* list : {&SharpNames, &FlatNames, &BothNames})
+        if (list->contains(name))
+            return list->indexOf(name);
+    return -1;
+}
+
+int DegreeIndexOfName(const QString& name)
+{
+    if (name == "2b")
+        return 1;
+    if (name == "7b")
+        return 10;
+    return DegreeNames.indexOf(name);
+}
+
+} // namespace
+
+int RightAnswerForQuestionLine(const QString& line, bool noteMode)
+{
+    const QStringList parts = line.split(' ');
+    if (parts.size() != 5 || parts[1] != ":" || parts[3] != "=" || parts[4] != "?")
+        return -1;
+    const int tonic = NoteIndexOfName(parts[0]);
+    if (noteMode) {
+        const int degree = DegreeIndexOfName(parts[2]);
+        for (int note = 0; note < PitchClassCount; ++note)
+            if (DegreeOfNote[note][tonic] == DegreeNames[degree])
+                return note;
+        return -1;
+    }
+    return DegreeNames.indexOf(DegreeOfNote[NoteIndexOfName(parts[2])][tonic]);
+}
+
+void Press(int answer)
+{
+    QTest::mouseClick(Form1->Keypad().at(answer), Qt::LeftButton);
+}

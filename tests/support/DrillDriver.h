@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// Drives the drill window as its timers and a user would.
+
+// Ticks of the session clock, each through the timer's own handler binding.
+void Tick(int count = 1);
+
+// Makes the next answer draw the given tonic and question candidates (they
+// must differ from the last draws, which this sets accordingly).
+void ScriptNextDraws(int tonic, int question);
+
+// Reads the question line ("<tonic> : <item> = ?") as a user reads it and works
+// out the answer number of the right keypad button from the naming tables.
+int RightAnswerForQuestionLine(const QString& line, bool noteMode);
+
+// Presses a keypad button by a click.
+void Press(int answer);
