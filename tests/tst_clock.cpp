@@ -1,0 +1,297 @@
+#include "dialogs/About.h"
+#include "dialogs/Settings.h"
+#include "dialogs/Stat.h"
+#include "drill/Gp.h"
+#include "platform/Tag.h"
+#include "platform/Timer.h"
+#include "platform/TrayIcon.h"
+#include "platform/WindowState.h"
+#include "support/DrillDriver.h"
+#include "support/ProgramFixture.h"
+
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+bool Running()
+{
+    return Tag(Form1->Button1) == 1;
+}
+
+void TimeLimit(const QString& minutes)
+{
+    Form3->CheckBox2->setChecked(true);
+    Form3->Edit1->setText(minutes);
+}
+
+void Reminder(const QString& seconds, bool signal = false)
+{
+    Form3->CheckBox3->setChecked(true);
+    Form3->Edit2->setText(seconds);
+    Form3->CheckBox4->setChecked(signal);
+}
+
+} // namespace
+
+class ClockTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        program_ = std::make_unique<ProgramFixture>();
+        Form1->show();
+        Form1->Button1->click();
+    }
+    void cleanup() { program_.reset(); }
+
+    void clockText_data();
+    void clockText();
+    void timeLimitEndsTheSessionAtItsMinute_data();
+    void timeLimitEndsTheSessionAtItsMinute();
+    void timeLimitChangedDuringTheSession();
+    void timeLimitBringsTheHiddenWindowBack();
+    void reminderFiresEveryPeriod();
+    void reminderBringsTheWindowOutOfTheTray();
+    void reminderStillFiresAfterTheTimeLimit();
+    void reminderPeriodChangedOrZero();
+    void badNumberIsReportedOnceWhileItStays_data();
+    void badNumberIsReportedOnceWhileItStays();
+    void markTimerHidesTheMark();
+    void clockKeepsCountingUnderAModalDialog();
+
+private:
+    std::unique_ptr<ProgramFixture> program_;
+};
+
+void ClockTest::clockText_data()
+{
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("1") << 1 << "00:01";
+    QTest::newRow("59") << 59 << "00:59";
+    QTest::newRow("60") << 60 << "01:00";
+    QTest::newRow("599") << 599 << "09:59";
+    QTest::newRow("600") << 600 << "10:00";
+    QTest::newRow("6000") << 6000 << "100:00";
+}
+
+void ClockTest::clockText()
+{
+    QFETCH(int, ticks);
+    QFETCH(QString, text);
+    Tick(ticks);
+    QCOMPARE(Form1->Label3->text(), text);
+    QCOMPARE(Form1->ClockText, text);
+    QCOMPARE(Form1->Seconds, qint64(ticks));
+    QCOMPARE(Form1->Minutes, ticks / 60);
+    QCOMPARE(Form1->ReminderSeconds, qint64(ticks));
+    QVERIFY(Running());
+}
+
+void ClockTest::timeLimitEndsTheSessionAtItsMinute_data()
+{
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<int>("endTick");
+    QTest::addColumn<QString>("sessionTime");
+    QTest::newRow("one minute") << "1" << 60 << "01:00";
+    QTest::newRow("zero") << "0" << 1 << "00:01";
+    QTest::newRow("two minutes") << "2" << 120 << "02:00";
+    QTest::newRow("empty: no limit") << "" << -1 << "";
+}
+
+void ClockTest::timeLimitEndsTheSessionAtItsMinute()
+{
+    QFETCH(QString, limit);
+    QFETCH(int, endTick);
+    QFETCH(QString, sessionTime);
+    ModalCloser dialogs;
+    Form3->CheckBox1->setChecked(true);
+    TimeLimit(limit);
+    if (endTick < 0) {
+        Tick(300);
+        QVERIFY(Running());
+        QVERIFY(dialogs.shown.isEmpty());
+        return;
+    }
+    Tick(endTick - 1);
+    QVERIFY(Running());
+    Tick();
+    QVERIFY(!Running());
+    QCOMPARE(dialogs.statistics, QList<QStringList>({{sessionTime, "0", "0", "0"}}));
+    QVERIFY(!Form1->Timer1->Enabled());
+}
+
+void ClockTest::timeLimitChangedDuringTheSession()
+{
+    Tick(130);
+    TimeLimit("1");   // below the minutes gone by: never fires
+    Tick(200);
+    QVERIFY(Running());
+
+    Form3->Edit1->setText(QString::number(Form1->Minutes));   // the minutes gone by: fires at the next tick
+    Tick();
+    QVERIFY(!Running());
+
+    Form1->Button1->click();
+    Form3->CheckBox2->setChecked(false);
+    Form3->Edit1->setText("1");
+    Tick(60);
+    Form3->CheckBox2->setChecked(true);   // switched on late, while the minutes equal the limit
+    QVERIFY(Running());
+    Tick();
+    QVERIFY(!Running());
+}
+
+void ClockTest::timeLimitBringsTheHiddenWindowBack()
+{
+    ModalCloser dialogs;
+    bool hiddenWhileShown = false;
+    dialogs.whileOpen = [&](QDialog&) { hiddenWhileShown = !IsShowing(*Form1); };
+    Form3->CheckBox1->setChecked(true);
+    TimeLimit("1");
+    Form1->N4->trigger();
+    QVERIFY(!IsShowing(*Form1));
+    Tick(60);
+    QVERIFY(!Running());
+    QCOMPARE(dialogs.shown, QStringList{"Статистика"});
+    QVERIFY(hiddenWhileShown);
+    QVERIFY(IsShowing(*Form1));
+    QVERIFY(!Form1->TrayIcon1->Visible());
+    QCOMPARE(program_->desktop().foregrounded.size(), 1);
+}
+
+void ClockTest::reminderFiresEveryPeriod()
+{
+    Reminder("60", true);
+    FakeDesktop& desktop = program_->desktop();
+    Tick(59);
+    QVERIFY(desktop.foregrounded.isEmpty());
+    Tick();
+    QCOMPARE(desktop.foregrounded.size(), 1);
+    QCOMPARE(Form1->ReminderSeconds, qint64(0));
+    QCOMPARE(desktop.sounds, QStringList{"Sound.wav"});   // looked up from the working folder
+
+    Press(RightAnswerForQuestionLine(Form1->Label7->text(), true));   // answers do not reset the count
+    Tick(60);
+    QCOMPARE(desktop.foregrounded.size(), 2);
+    Form3->CheckBox4->setChecked(false);
+    Tick(60);
+    QCOMPARE(desktop.foregrounded.size(), 3);
+    QCOMPARE(desktop.sounds.size(), 2);
+    QVERIFY(IsShowing(*Form1));
+    QVERIFY(!Form1->TrayIcon1->Visible());
+}
+
+void ClockTest::reminderBringsTheWindowOutOfTheTray()
+{
+    Reminder("60");
+    Form1->N4->trigger();
+    QVERIFY(Form1->TrayIcon1->Visible());
+    Tick(60);
+    QVERIFY(IsShowing(*Form1));
+    QVERIFY(!Form1->TrayIcon1->Visible());
+    QCOMPARE(program_->desktop().foregrounded.size(), 1);
+    QVERIFY(Running());
+}
+
+void ClockTest::reminderStillFiresAfterTheTimeLimit()
+{
+    ModalCloser dialogs;
+    Form3->CheckBox1->setChecked(true);
+    TimeLimit("1");
+    Reminder("60", true);
+    Tick(60);
+    QVERIFY(!Running());
+    QCOMPARE(dialogs.shown.size(), 1);
+    QCOMPARE(program_->desktop().foregrounded.size(), 1);
+    QCOMPARE(program_->desktop().sounds, QStringList{"Sound.wav"});
+    const QStringList log = program_->desktop().log;
+    QVERIFY(log.indexOf("sound Sound.wav") > log.indexOf(QRegularExpression("^foreground")));
+}
+
+void ClockTest::reminderPeriodChangedOrZero()
+{
+    FakeDesktop& desktop = program_->desktop();
+    Tick(70);
+    Reminder("60");   // switched on after the count passed the period
+    Tick(500);
+    QVERIFY(desktop.foregrounded.isEmpty());
+
+    Form1->Button1->click();
+    Form1->Button1->click();
+    Reminder("90");
+    Tick(80);
+    Form3->Edit2->setText("61");   // changed to below the count
+    Tick(500);
+    QVERIFY(desktop.foregrounded.isEmpty());
+
+    Form1->Button1->click();
+    Form1->Button1->click();
+    Reminder("0");
+    Tick(300);
+    QVERIFY(desktop.foregrounded.isEmpty());
+}
+
+void ClockTest::badNumberIsReportedOnceWhileItStays_data()
+{
+    QTest::addColumn<bool>("limitEdit");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("limit, letters") << true << "abc";
+    QTest::newRow("limit, blank") << true << " ";
+    QTest::newRow("limit, too many digits") << true << "99999999999999999999";
+    QTest::newRow("limit, two lines") << true << "1\n2";
+    QTest::newRow("reminder, letters") << false << "abc";
+    QTest::newRow("reminder, one past the largest") << false << "2147483648";
+}
+
+void ClockTest::badNumberIsReportedOnceWhileItStays()
+{
+    QFETCH(bool, limitEdit);
+    QFETCH(QString, text);
+    FakeDesktop& desktop = program_->desktop();
+    Reminder(limitEdit ? "5" : text);
+    if (limitEdit)
+        TimeLimit(text);
+
+    Tick(10);
+
+    QCOMPARE(desktop.errors.size(), 1);
+    QVERIFY(desktop.errors[0].text.contains(text.left(20)));
+    QCOMPARE(Form1->Label3->text(), QString("00:10"));   // the clock goes on
+    QVERIFY(Running());
+    // A bad limit skips the reminder for the rest of each tick.
+    QCOMPARE(desktop.foregrounded.size(), 0);
+
+    QLineEdit* edit = limitEdit ? Form3->Edit1 : Form3->Edit2;
+    edit->setText("500");
+    Tick();
+    edit->setText(text);
+    Tick(3);
+    QCOMPARE(desktop.errors.size(), 2);   // bad again after being good: said again
+}
+
+void ClockTest::markTimerHidesTheMark()
+{
+    Press((RightAnswerForQuestionLine(Form1->Label7->text(), true) + 1) % 12);
+    QVERIFY(Form1->Image1->isVisible());
+    Form1->Button1->click();   // a stop leaves the mark to its timer
+    QVERIFY(Form1->Image1->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!Form1->Image1->isVisible(), 1500);
+    QVERIFY(!Form1->Timer2->Enabled());
+}
+
+void ClockTest::clockKeepsCountingUnderAModalDialog()
+{
+    ModalCloser dialogs;
+    dialogs.whileOpen = [](QDialog&) { QTest::qWait(1300); };
+    Form1->N1->trigger();
+    Form1->N2->trigger();
+    QCOMPARE(dialogs.shown, QStringList({"Настройки", "О программе"}));
+    QVERIFY2(Form1->Seconds >= 2, qPrintable(QString::number(Form1->Seconds)));
+}
+
+QTEST_MAIN(ClockTest)
+#include "tst_clock.moc"

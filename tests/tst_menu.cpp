@@ -1,0 +1,103 @@
+#include "dialogs/About.h"
+#include "dialogs/Settings.h"
+#include "drill/Gp.h"
+#include "platform/Timer.h"
+#include "platform/TrayIcon.h"
+#include "platform/WindowState.h"
+#include "support/DrillDriver.h"
+#include "support/ProgramFixture.h"
+
+#include <QtTest>
+
+#include <memory>
+
+class MenuTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        program_ = std::make_unique<ProgramFixture>();
+        Form1->show();
+    }
+    void cleanup() { program_.reset(); }
+
+    void aboutAndSettingsOpenModally();
+    void helpIsOpenedFromTheWorkingFolder();
+    void hidingToTheTrayKeepsTheSessionGoing();
+    void trayClickAndRestoreBringTheWindowBack_data();
+    void trayClickAndRestoreBringTheWindowBack();
+    void withoutANotificationAreaTheWindowIsMinimised();
+
+private:
+    std::unique_ptr<ProgramFixture> program_;
+};
+
+void MenuTest::aboutAndSettingsOpenModally()
+{
+    ModalCloser dialogs;
+    QList<bool> modal;
+    dialogs.whileOpen = [&](QDialog& dialog) { modal << (dialog.windowModality() != Qt::NonModal); };
+    Form1->N2->trigger();
+    Form1->N1->trigger();
+    QCOMPARE(dialogs.shown, QStringList({"О программе", "Настройки"}));
+    QCOMPARE(modal, QList<bool>({true, true}));
+}
+
+void MenuTest::helpIsOpenedFromTheWorkingFolder()
+{
+    Form1->N3->trigger();
+    QCOMPARE(program_->desktop().documents, QStringList{"help.chm"});
+}
+
+void MenuTest::hidingToTheTrayKeepsTheSessionGoing()
+{
+    Form1->Button1->click();
+    Form1->N4->trigger();
+    QVERIFY(!Form1->isVisible());
+    QVERIFY(Form1->TrayIcon1->Visible());
+    Tick(5);
+    Form1->N5->trigger();
+    QCOMPARE(Form1->Label3->text(), QString("00:05"));
+    QVERIFY(Form1->Timer1->Enabled());
+}
+
+void MenuTest::trayClickAndRestoreBringTheWindowBack_data()
+{
+    QTest::addColumn<bool>("byMenu");
+    QTest::newRow("click on the icon") << false;
+    QTest::newRow("Развернуть") << true;
+}
+
+void MenuTest::trayClickAndRestoreBringTheWindowBack()
+{
+    QFETCH(bool, byMenu);
+    Form1->N4->trigger();
+    if (byMenu)
+        Form1->PopupMenu1->actions().first()->trigger();
+    else
+        emit Form1->TrayIcon1->Click();
+    QVERIFY(IsShowing(*Form1));
+    QVERIFY(!Form1->TrayIcon1->Visible());
+}
+
+void MenuTest::withoutANotificationAreaTheWindowIsMinimised()
+{
+    program_->desktop().notificationArea = false;
+    Form1->N4->trigger();
+    QVERIFY(Form1->isMinimized());
+    QVERIFY(!IsShowing(*Form1));
+    QVERIFY(Form1->TrayIcon1->Visible());
+
+    Form1->showNormal();   // the user's click on the taskbar button
+    QVERIFY(IsShowing(*Form1));
+    QVERIFY(!Form1->TrayIcon1->Visible());
+
+    Form1->N4->trigger();
+    Form1->N5->trigger();
+    QVERIFY(!Form1->isMinimized());
+    QVERIFY(IsShowing(*Form1));
+}
+
+QTEST_MAIN(MenuTest)
+#include "tst_menu.moc"
