@@ -1,5 +1,6 @@
 # make run   — installs what is missing, builds, and starts the program
-# make test  — installs what is missing, builds, and runs every test
+# make test  — installs what is missing, builds, and runs every test, then
+#              runs them again built with AddressSanitizer and UBSan
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 
@@ -17,6 +18,9 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure
+	cmake -S . -B $(BUILD)-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLADOVIK_SANITIZE=ON
+	cmake --build $(BUILD)-sanitize
+	cd $(BUILD)-sanitize && ctest --output-on-failure
 
 screenshots: build
 	bash tools/screenshots.sh $(BUILD) docs/screenshots
