@@ -122,10 +122,11 @@ void WindowsTest::controlsStandWhereDesigned_data()
     row("Form3", "Button1", {232, 383, 105, 20}, "По умолчанию");
     row("Form3", "Button2", {350, 383, 75, 20}, "OK");
 
-    row("Form4", "Label1", {87, 8, 108, 18}, "Время сессии:");
-    row("Form4", "Label2", {80, 32, 115, 18}, "Всего ответов:");
-    row("Form4", "Label3", {26, 56, 169, 18}, "Правильных ответов:");
-    row("Form4", "Label4", {8, 80, 187, 18}, "Неправильных ответов:");
+    // Right-aligned captions ending at x = 195 and wide enough for the longest.
+    row("Form4", "Label1", {4, 8, 191, 18}, "Время сессии:");
+    row("Form4", "Label2", {4, 32, 191, 18}, "Всего ответов:");
+    row("Form4", "Label3", {4, 56, 191, 18}, "Правильных ответов:");
+    row("Form4", "Label4", {4, 80, 191, 18}, "Неправильных ответов:");
     for (int i = 0; i < 4; ++i) {
         const QByteArray name = "Label" + QByteArray::number(5 + i);
         row("Form4", name.constData(), {210, 8 + 24 * i, 10, 18}, "0", true);
@@ -149,6 +150,8 @@ void WindowsTest::controlsStandWhereDesigned()
         QCOMPARE(widget->size(), widget->sizeHint());
     } else {
         QCOMPARE(widget->geometry(), geometry);
+        if (qobject_cast<QLabel*>(widget) || qobject_cast<QAbstractButton*>(widget))
+            QVERIFY2(widget->sizeHint().width() <= geometry.width(), "text cut off");
     }
     QCOMPARE(TextOf(widget), text);
 }
