@@ -4,13 +4,12 @@
 #include "platform/TrayIcon.h"
 #include "platform/WindowState.h"
 #include "support/DrillDriver.h"
-#include "support/ProgramFixture.h"
+#include "support/ProgramTest.h"
 #include "tables/NameTables.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
 
-#include <memory>
 
 namespace {
 
@@ -27,17 +26,10 @@ void Pose(bool noteMode, int tonic, int question)
 
 } // namespace
 
-class AnswersTest : public QObject {
+class AnswersTest : public ProgramTest {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        program_ = std::make_unique<ProgramFixture>();
-        Form1->show();
-    }
-    void cleanup() { program_.reset(); }
-
     void judgement_data();
     void judgement();
     void nextQuestionText_data();
@@ -53,8 +45,6 @@ private slots:
     void rightAnswerHidesToTheTrayWhenAsked();
     void markStaysOnePeriodFromTheFirstWrongAnswer();
 
-private:
-    std::unique_ptr<ProgramFixture> program_;
 };
 
 void AnswersTest::judgement_data()
@@ -169,7 +159,7 @@ void AnswersTest::drawsComeFirstOnEveryAnswer()
     Pose(true, 0, 4);
     Form1->LastTonicDraw = 2;
     Form1->LastQuestionDraw = 9;
-    FakeDesktop& desktop = program_->desktop();
+    FakeDesktop& desktop = ProgramTest::desktop();
     desktop.log.clear();
     desktop.ScriptDraws({2, 9, 6, 9, 3});
     Press(0);   // wrong: C is 1 over C, not 3
@@ -228,7 +218,7 @@ void AnswersTest::tonicBoxNamingNoItemJudgesNothing()
     const QString line = Form1->Label7->text();
     const int lastTonic = Form1->LastTonicDraw;
     const int lastQuestion = Form1->LastQuestionDraw;
-    FakeDesktop& desktop = program_->desktop();
+    FakeDesktop& desktop = ProgramTest::desktop();
 
     for (const QString& typed : QStringList{"", "c", " C", "Do", "A#", QString(500, u'x')}) {
         Form1->ComboBox1->setEditText(typed);

@@ -7,11 +7,10 @@
 #include "platform/TrayIcon.h"
 #include "platform/WindowState.h"
 #include "support/DrillDriver.h"
-#include "support/ProgramFixture.h"
+#include "support/ProgramTest.h"
 
 #include <QtTest>
 
-#include <memory>
 
 namespace {
 
@@ -35,17 +34,15 @@ void Reminder(const QString& seconds, bool signal = false)
 
 } // namespace
 
-class ClockTest : public QObject {
+class ClockTest : public ProgramTest {
     Q_OBJECT
 
 private slots:
     void init()
     {
-        program_ = std::make_unique<ProgramFixture>();
-        Form1->show();
+        ProgramTest::init();
         Form1->Button1->click();
     }
-    void cleanup() { program_.reset(); }
 
     void clockText_data();
     void clockText();
@@ -62,8 +59,6 @@ private slots:
     void markTimerHidesTheMark();
     void clockKeepsCountingUnderAModalDialog();
 
-private:
-    std::unique_ptr<ProgramFixture> program_;
 };
 
 void ClockTest::clockText_data()
@@ -160,13 +155,13 @@ void ClockTest::timeLimitBringsTheHiddenWindowBack()
     QVERIFY(hiddenWhileShown);
     QVERIFY(IsShowing(*Form1));
     QVERIFY(!Form1->TrayIcon1->Visible());
-    QCOMPARE(program_->desktop().foregrounded.size(), 1);
+    QCOMPARE(desktop().foregrounded.size(), 1);
 }
 
 void ClockTest::reminderFiresEveryPeriod()
 {
     Reminder("60", true);
-    FakeDesktop& desktop = program_->desktop();
+    FakeDesktop& desktop = ProgramTest::desktop();
     Tick(59);
     QVERIFY(desktop.foregrounded.isEmpty());
     Tick();
@@ -193,7 +188,7 @@ void ClockTest::reminderBringsTheWindowOutOfTheTray()
     Tick(60);
     QVERIFY(IsShowing(*Form1));
     QVERIFY(!Form1->TrayIcon1->Visible());
-    QCOMPARE(program_->desktop().foregrounded.size(), 1);
+    QCOMPARE(desktop().foregrounded.size(), 1);
     QVERIFY(Running());
 }
 
@@ -206,15 +201,15 @@ void ClockTest::reminderStillFiresAfterTheTimeLimit()
     Tick(60);
     QVERIFY(!Running());
     QCOMPARE(dialogs.shown.size(), 1);
-    QCOMPARE(program_->desktop().foregrounded.size(), 1);
-    QCOMPARE(program_->desktop().sounds, QStringList{"Sound.wav"});
-    const QStringList log = program_->desktop().log;
+    QCOMPARE(desktop().foregrounded.size(), 1);
+    QCOMPARE(desktop().sounds, QStringList{"Sound.wav"});
+    const QStringList log = desktop().log;
     QVERIFY(log.indexOf("sound Sound.wav") > log.indexOf(QRegularExpression("^foreground")));
 }
 
 void ClockTest::reminderPeriodChangedOrZero()
 {
-    FakeDesktop& desktop = program_->desktop();
+    FakeDesktop& desktop = ProgramTest::desktop();
     Tick(70);
     Reminder("60");   // switched on after the count passed the period
     Tick(500);
@@ -251,7 +246,7 @@ void ClockTest::badNumberIsReportedOnceWhileItStays()
 {
     QFETCH(bool, limitEdit);
     QFETCH(QString, text);
-    FakeDesktop& desktop = program_->desktop();
+    FakeDesktop& desktop = ProgramTest::desktop();
     Reminder(limitEdit ? "5" : text);
     if (limitEdit)
         TimeLimit(text);

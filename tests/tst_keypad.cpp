@@ -3,23 +3,15 @@
 #include "platform/Tag.h"
 #include "platform/WindowState.h"
 #include "support/DrillDriver.h"
-#include "support/ProgramFixture.h"
+#include "support/ProgramTest.h"
 
 #include <QtTest>
 
-#include <memory>
 
-class KeypadTest : public QObject {
+class KeypadTest : public ProgramTest {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        program_ = std::make_unique<ProgramFixture>();
-        Form1->show();
-    }
-    void cleanup() { program_.reset(); }
-
     void eachButtonPlaysItsFileAfterTheCheck_data();
     void eachButtonPlaysItsFileAfterTheCheck();
     void soundFollowsTheButtonNotThePitch();
@@ -29,8 +21,6 @@ private slots:
     void modeIsTakenFromTheGroupAtThePress();
     void tonicModeSwitchLocksTheTonicBox();
 
-private:
-    std::unique_ptr<ProgramFixture> program_;
 };
 
 void KeypadTest::eachButtonPlaysItsFileAfterTheCheck_data()
@@ -48,7 +38,7 @@ void KeypadTest::eachButtonPlaysItsFileAfterTheCheck()
     QFETCH(QString, file);
     Form3->CheckBox6->setChecked(true);
     Form1->Button1->click();
-    FakeDesktop& desktop = program_->desktop();
+    FakeDesktop& desktop = ProgramTest::desktop();
     desktop.log.clear();
 
     Press(answer);
@@ -69,7 +59,7 @@ void KeypadTest::soundFollowsTheButtonNotThePitch()
     QCOMPARE(Form1->Button2->text(), QString("1"));
     Press(0);
     Press(2);
-    FakeDesktop& desktop = program_->desktop();
+    FakeDesktop& desktop = ProgramTest::desktop();
     QVERIFY(desktop.sounds.value(0).endsWith("/Sounds/c1.wav"));
     QVERIFY(desktop.sounds.value(1).endsWith("/Sounds/d1.wav"));
 }
@@ -80,7 +70,7 @@ void KeypadTest::silentWithoutTheSoundOption()
     Press(3);
     Press(4);
     QCOMPARE(Form1->CorrectCount + Form1->WrongCount, 2);
-    QVERIFY(program_->desktop().sounds.isEmpty());
+    QVERIFY(desktop().sounds.isEmpty());
 }
 
 void KeypadTest::soundPlaysFromTheHiddenWindowToo()
@@ -90,7 +80,7 @@ void KeypadTest::soundPlaysFromTheHiddenWindowToo()
     Form1->Button1->click();
     Form1->Keypad()[RightAnswerForQuestionLine(Form1->Label7->text(), true)]->click();
     QVERIFY(!IsShowing(*Form1));
-    QCOMPARE(program_->desktop().sounds.size(), 1);
+    QCOMPARE(desktop().sounds.size(), 1);
 }
 
 void KeypadTest::modeSwitchRelabelsTheKeypadOnly()

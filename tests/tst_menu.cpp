@@ -5,23 +5,15 @@
 #include "platform/TrayIcon.h"
 #include "platform/WindowState.h"
 #include "support/DrillDriver.h"
-#include "support/ProgramFixture.h"
+#include "support/ProgramTest.h"
 
 #include <QtTest>
 
-#include <memory>
 
-class MenuTest : public QObject {
+class MenuTest : public ProgramTest {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        program_ = std::make_unique<ProgramFixture>();
-        Form1->show();
-    }
-    void cleanup() { program_.reset(); }
-
     void aboutAndSettingsOpenModally();
     void helpIsOpenedFromTheWorkingFolder();
     void hidingToTheTrayKeepsTheSessionGoing();
@@ -29,8 +21,6 @@ private slots:
     void trayClickAndRestoreBringTheWindowBack();
     void withoutANotificationAreaTheWindowIsMinimised();
 
-private:
-    std::unique_ptr<ProgramFixture> program_;
 };
 
 void MenuTest::aboutAndSettingsOpenModally()
@@ -47,7 +37,7 @@ void MenuTest::aboutAndSettingsOpenModally()
 void MenuTest::helpIsOpenedFromTheWorkingFolder()
 {
     Form1->N3->trigger();
-    QCOMPARE(program_->desktop().documents, QStringList{"help.chm"});
+    QCOMPARE(desktop().documents, QStringList{"help.chm"});
 }
 
 void MenuTest::hidingToTheTrayKeepsTheSessionGoing()
@@ -83,7 +73,7 @@ void MenuTest::trayClickAndRestoreBringTheWindowBack()
 
 void MenuTest::withoutANotificationAreaTheWindowIsMinimised()
 {
-    program_->desktop().notificationArea = false;
+    desktop().notificationArea = false;
     Form1->N4->trigger();
     QVERIFY(Form1->isMinimized());
     QVERIFY(!IsShowing(*Form1));

@@ -4,23 +4,15 @@
 #include "platform/Tag.h"
 #include "platform/Timer.h"
 #include "support/DrillDriver.h"
-#include "support/ProgramFixture.h"
+#include "support/ProgramTest.h"
 
 #include <QtTest>
 
-#include <memory>
 
-class SessionTest : public QObject {
+class SessionTest : public ProgramTest {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        program_ = std::make_unique<ProgramFixture>();
-        Form1->show();
-    }
-    void cleanup() { program_.reset(); }
-
     void startPutsTheWindowInItsRunningState();
     void firstStartAfterLaunchRedrawsTheZeroDraws();
     void firstQuestionAvoidsTheSharpDegrees_data();
@@ -35,8 +27,6 @@ private slots:
     void stopShowsStatisticsOnlyWhenAsked();
     void stopRightAfterStartShowsZeros();
 
-private:
-    std::unique_ptr<ProgramFixture> program_;
 };
 
 void SessionTest::startPutsTheWindowInItsRunningState()
@@ -63,7 +53,7 @@ void SessionTest::startPutsTheWindowInItsRunningState()
 // Both last draws start at 0, and every draw and redraw comes after a reseed.
 void SessionTest::firstStartAfterLaunchRedrawsTheZeroDraws()
 {
-    FakeDesktop& desktop = program_->desktop();
+    FakeDesktop& desktop = ProgramTest::desktop();
     desktop.ScriptDraws({0, 0, 5, 0, 7});
     Form1->Button1->click();
 
@@ -97,7 +87,7 @@ void SessionTest::firstQuestionAvoidsTheSharpDegrees()
     Form1->RadioGroup2->SetItemIndex(noteMode ? 1 : 0);
     // 1 and 10 are redrawn only while the option is on; the redraw does not
     // look at the last question again.
-    program_->desktop().ScriptDraws({3, 1, 10, 1, 4});
+    desktop().ScriptDraws({3, 1, 10, 1, 4});
     Form1->Button1->click();
     QCOMPARE(Form1->Question, question);
     QCOMPARE(Form1->LastQuestionDraw, question);
@@ -127,7 +117,7 @@ void SessionTest::firstQuestionText()
     Form1->RadioGroup2->SetItemIndex(noteMode ? 1 : 0);
     Form3->RadioGroup3->SetItemIndex(noteOption);
     Form3->RadioGroup2->SetItemIndex(0);
-    program_->desktop().ScriptDraws({2, question});
+    desktop().ScriptDraws({2, question});
     Form1->Button1->click();
     QCOMPARE(Form1->Label7->text(), line);
     QCOMPARE(Form1->Label10->text(), item);
@@ -137,7 +127,7 @@ void SessionTest::randomTonicIsShownInTheBoxBeforeTheLine()
 {
     Form3->RadioGroup1->SetItemIndex(1);   // tonic names with flats
     Form1->RadioGroup1->SetItemIndex(1);
-    program_->desktop().ScriptDraws({10, 7});
+    desktop().ScriptDraws({10, 7});
     Form1->Button1->click();
     QCOMPARE(Form1->ComboBox1->currentText(), QString("Bb"));
     QCOMPARE(Form1->Label7->text(), QString("Bb : 5 = ?"));
@@ -146,20 +136,20 @@ void SessionTest::randomTonicIsShownInTheBoxBeforeTheLine()
 void SessionTest::typedTonicStandsInTheLineAsTyped()
 {
     Form1->ComboBox1->SetItemIndex(6);
-    program_->desktop().ScriptDraws({3, 7});
+    desktop().ScriptDraws({3, 7});
     Form1->Button1->click();
     QCOMPARE(Form1->Label7->text(), QString("F#/Gb : 5 = ?"));
     Form1->Button1->click();
 
     Form1->ComboBox1->setEditText("соль");
-    program_->desktop().ScriptDraws({4, 9});
+    desktop().ScriptDraws({4, 9});
     Form1->Button1->click();
     QCOMPARE(Form1->Label7->text(), QString("соль : 6 = ?"));
 }
 
 void SessionTest::secondStartComparesWithTheLastDraws()
 {
-    FakeDesktop& desktop = program_->desktop();
+    FakeDesktop& desktop = ProgramTest::desktop();
     desktop.ScriptDraws({3, 7});
     Form1->Button1->click();
     Form1->Button1->click();
