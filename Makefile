@@ -4,7 +4,7 @@
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 
-.PHONY: run test setup build screenshots
+.PHONY: run test setup build screenshots package
 
 setup:
 	bash tools/setup.sh
@@ -24,3 +24,9 @@ test: build
 
 screenshots: build
 	bash tools/screenshots.sh $(BUILD) docs/screenshots
+
+# A Debian package of the program, installed under /usr: build-package/ladovik_*.deb
+package: setup
+	cmake -S . -B $(BUILD)-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr
+	cmake --build $(BUILD)-package --target ladovik run_folder
+	cd $(BUILD)-package && cpack

@@ -1,5 +1,7 @@
 #include "Application.h"
 
+#include "BuildInfo.h"
+
 #include "Desktop.h"
 #include "Exception.h"
 #include "Fonts.h"
@@ -109,6 +111,8 @@ void ShowModal(QDialog& dialog)
 void Application::Initialize()
 {
     RegisterTahoma();
+    // Lets the desktop match the windows to the installed desktop entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(LADOVIK_APP_ID));
     // Only closing the main window ends the program, not a dialog closing while
     // the main window is hidden in the notification area.
     QApplication::setQuitOnLastWindowClosed(false);

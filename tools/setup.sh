@@ -10,6 +10,7 @@ packages=(
   libqt6svg6 qt6-qpa-plugins
   fonts-wine fonts-dejavu-core
   fp-utils
+  pulseaudio pulseaudio-utils desktop-file-utils appstream dpkg-dev
   xvfb xauth xdotool imagemagick x11-utils
 )
 
