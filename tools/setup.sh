@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-tools
   qt6-l10n-tools libgl-dev
   libqt6svg6 qt6-qpa-plugins
-  fonts-wine fonts-dejavu-core
+  fonts-wine fonts-dejavu-core xdg-utils
   fp-utils
   pulseaudio pulseaudio-utils desktop-file-utils appstream dpkg-dev
   xvfb xauth xdotool imagemagick x11-utils
