@@ -73,14 +73,21 @@ void ShowException(const Exception& exception)
     CurrentDesktop().ShowErrorBox(ApplicationTitle(), ExceptionText(exception.Message()));
 }
 
+namespace {
+
+QHash<const QObject*, QString> lastFailure;
+
+} // namespace
+
 void RunHandler(const QObject* source, const std::function<void()>& handler)
 {
-    static QHash<const QObject*, QString> lastFailure;
     auto report = [source](const QString& message) {
         const auto known = lastFailure.constFind(source);
         if (known != lastFailure.constEnd() && *known == message)
             return;
         // Remembered before the box opens: ticks go on under the modal box.
+        if (!lastFailure.contains(source))
+            QObject::connect(source, &QObject::destroyed, [source] { lastFailure.remove(source); });
         lastFailure.insert(source, message);
         ShowException(Exception(message));
     };

@@ -19,5 +19,5 @@ signals:
     void Tick();
 
 private:
-    QTimer timer_;
+    QTimer timer_{this};
 };
