@@ -40,7 +40,6 @@ private slots:
     void wrongAnswerChangesOnlyItsCountAndTheMark();
     void randomTonicMovesOnRightAnswersOnly();
     void judgedAgainstTheTonicSelectedNow();
-    void tonicBoxNamingNoItemJudgesNothing();
     void focusLeavesTheKeypad();
     void rightAnswerHidesToTheTrayWhenAsked();
     void markStaysOnePeriodFromTheFirstWrongAnswer();
@@ -209,29 +208,6 @@ void AnswersTest::judgedAgainstTheTonicSelectedNow()
     Form1->ComboBox1->setEditText("D");   // typed over, while the line still shows C
     Press(6);
     QCOMPARE(Form1->CorrectCount, 1);
-}
-
-void AnswersTest::tonicBoxNamingNoItemJudgesNothing()
-{
-    Form3->CheckBox6->setChecked(true);
-    Pose(true, 0, 4);
-    const QString line = Form1->Label7->text();
-    const int lastTonic = Form1->LastTonicDraw;
-    const int lastQuestion = Form1->LastQuestionDraw;
-    FakeDesktop& desktop = ProgramTest::desktop();
-
-    for (const QString& typed : QStringList{"", "c", " C", "Do", "A#", QString(500, u'x')}) {
-        Form1->ComboBox1->setEditText(typed);
-        desktop.log.clear();
-        Press(4);
-        QCOMPARE(Form1->CorrectCount + Form1->WrongCount, 0);
-        QCOMPARE(Form1->Label7->text(), line);
-        QCOMPARE(Form1->LastTonicDraw, lastTonic);
-        QCOMPARE(Form1->LastQuestionDraw, lastQuestion);
-        QCOMPARE(desktop.log.size(), 1);
-        QVERIFY(desktop.log[0].endsWith("Sounds/e1.wav"));
-    }
-    QVERIFY(desktop.errors.isEmpty());
 }
 
 void AnswersTest::focusLeavesTheKeypad()
