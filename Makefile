@@ -28,5 +28,5 @@ screenshots: build
 # A Debian package of the program, installed under /usr: build-package/ladovik_*.deb
 package: setup
 	cmake -S . -B $(BUILD)-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr
-	cmake --build $(BUILD)-package --target ladovik run_folder
+	cmake --build $(BUILD)-package --target ladovik ladovik_sound run_folder
 	cd $(BUILD)-package && cpack

@@ -13,5 +13,9 @@ public:
     void setText(const QString& text);   // hides QLabel::setText to resize with every text
 
 protected:
+    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+
+private:
+    void FitText();
 };

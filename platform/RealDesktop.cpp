@@ -9,12 +9,15 @@
 
 #include <chrono>
 
+RealDesktop::RealDesktop(QString soundModulePath)
+    : soundModulePath_(std::move(soundModulePath))
+{
+}
+
 void RealDesktop::PlaySound(const QString& path)
 {
-    // The player loads the multimedia back end, which takes a moment; a program
-    // that never plays a sound never pays for it.
     if (!player_)
-        player_ = std::make_unique<SoundPlayer>();
+        player_ = std::make_unique<SoundPlayer>(soundModulePath_);
     player_->Play(path);
 }
 

@@ -8,6 +8,8 @@
 
 class RealDesktop : public Desktop {
 public:
+    explicit RealDesktop(QString soundModulePath = DefaultSoundModulePath());
+
     void PlaySound(const QString& path) override;
     void OpenDocument(const QString& path) override;
     void BringToForeground(QWidget& window) override;
@@ -17,6 +19,7 @@ public:
     void ShowErrorBox(const QString& title, const QString& text) override;
 
 private:
+    QString soundModulePath_;
     std::unique_ptr<SoundPlayer> player_;
     std::mt19937 generator_;
 };

@@ -1,45 +1,32 @@
 #include "SoundPlayer.h"
 
-#include <QApplication>
-#include <QFileInfo>
-#include <QSoundEffect>
-#include <QUrl>
+#include "SoundOutput.h"
 
-SoundPlayer::SoundPlayer() = default;
-SoundPlayer::~SoundPlayer() = default;
+#include <QApplication>
+#include <QDir>
+
+SoundPlayer::SoundPlayer(QString modulePath)
+    : module_(std::move(modulePath))
+{
+}
 
 void SoundPlayer::Play(const QString& path)
 {
-    if (playing_)
-        playing_->stop();
-    playing_ = nullptr;
-
-    if (!QFileInfo(path).isFile()) {
-        QApplication::beep();
-        return;
+    if (!tried_) {
+        tried_ = true;
+        QObject* instance = module_.instance();
+        // Gone with the application, while the multimedia libraries still stand.
+        if (instance)
+            instance->setParent(QCoreApplication::instance());
+        output_ = qobject_cast<SoundOutput*>(instance);
     }
-    QSoundEffect* effect = EffectFor(path);
-    if (effect->status() == QSoundEffect::Error) {
+    if (output_)
+        output_->Play(path);
+    else
         QApplication::beep();
-        return;
-    }
-    playing_ = effect;
-    playing_->play();
 }
 
-QSoundEffect* SoundPlayer::EffectFor(const QString& path)
+QString DefaultSoundModulePath()
 {
-    const QString key = QFileInfo(path).absoluteFilePath();
-    if (auto* known = effects_.value(key))
-        return known;
-
-    auto* effect = new QSoundEffect(this);
-    // An unreadable file only shows up once the effect has tried to decode it.
-    connect(effect, &QSoundEffect::statusChanged, this, [effect] {
-        if (effect->status() == QSoundEffect::Error)
-            QApplication::beep();
-    });
-    effect->setSource(QUrl::fromLocalFile(key));
-    effects_.insert(key, effect);
-    return effect;
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ladovik_sound.so"));
 }

@@ -1,25 +1,22 @@
 #pragma once
 
-#include <QHash>
-#include <QObject>
+#include <QPluginLoader>
 #include <QString>
 
-class QSoundEffect;
+class SoundOutput;
 
-// Plays WAV files one at a time: a new sound cuts off the one still playing.
-// Each file is decoded once and kept, so a repeated note starts at once.
-class SoundPlayer : public QObject {
-    Q_OBJECT
-
+// Loads the sound module the first time a sound is played. Without it, every
+// sound is the desktop's alert sound.
+class SoundPlayer {
 public:
-    SoundPlayer();
-    ~SoundPlayer() override;
-
+    explicit SoundPlayer(QString modulePath);
     void Play(const QString& path);
 
 private:
-    QSoundEffect* EffectFor(const QString& path);
-
-    QHash<QString, QSoundEffect*> effects_;
-    QSoundEffect* playing_ = nullptr;
+    QPluginLoader module_;
+    SoundOutput* output_ = nullptr;
+    bool tried_ = false;
 };
+
+// Where the sound module lies: beside the executable.
+QString DefaultSoundModulePath();

@@ -82,7 +82,7 @@ void AudioTest::noteReachesTheAudioServer()
     };
 
     // The first play decodes the file; the repeat plays it from memory.
-    RealDesktop desktop;
+    RealDesktop desktop(QStringLiteral(LADOVIK_SOUND_MODULE));
     for (const char* play : {"first play", "repeat"}) {
         QTest::qWait(1800);   // the previous note has died away
         const qsizetype samplesAtCall = recorded.size() / 2;

@@ -1,0 +1,58 @@
+// One keypad answer through the real handler, right and wrong, in both drills.
+#include "dialogs/About.h"
+#include "dialogs/Settings.h"
+#include "dialogs/Stat.h"
+#include "drill/Gp.h"
+#include "platform/Application.h"
+#include "tables/NameTables.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+namespace {
+
+int RightAnswer()
+{
+    const int tonic = Form1->ComboBox1->ItemIndex();
+    return Form1->AskNote ? (tonic + Form1->Question) % PitchClassCount : PitchClassDifference(Form1->Question, tonic);
+}
+
+void Answer(benchmark::State& state)
+{
+    const bool noteMode = state.range(0) != 0;
+    const bool right = state.range(1) != 0;
+    Form1->RadioGroup2->SetItemIndex(noteMode ? 1 : 0);
+    Form1->Button1->click();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QPushButton* button = Form1->Keypad()[right ? RightAnswer() : (RightAnswer() + 1) % PitchClassCount];
+        state.ResumeTiming();
+        button->click();
+    }
+    Form1->Button1->click();
+    state.SetLabel(std::string(noteMode ? "note drill, " : "degree drill, ") + (right ? "right" : "wrong"));
+}
+
+} // namespace
+
+BENCHMARK(Answer)->ArgsProduct({{1, 0}, {1, 0}})->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    Application::Initialize();
+    Application::CreateForm(Form1);
+    Application::CreateForm(Form2);
+    Application::CreateForm(Form3);
+    Application::CreateForm(Form4);
+    Form1->show();
+    QCoreApplication::processEvents();
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Application::DestroyForms();
+    return 0;
+}

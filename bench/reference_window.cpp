@@ -1,0 +1,45 @@
+// The reference for the program's start-up and idle figures: a window of the
+// drill window's size holding as many plain widgets as the program's windows
+// hold, shown the same way. With "idle SECONDS" a one-second timer updates a
+// label, as the session clock does.
+#include "FirstFrame.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QTimer>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    const int widgets = argc > 1 ? QString(argv[1]).toInt() : 1;
+    const bool idle = argc > 3 && QString(argv[2]) == "idle";
+    const int idleSeconds = idle ? QString(argv[3]).toInt() : 0;
+
+    QMainWindow window;
+    auto* central = new QWidget;
+    central->setFixedSize(793, 218);
+    window.setCentralWidget(central);
+    auto* clock = new QLabel("00:00", central);
+    for (int i = 2; i < widgets; ++i)
+        (new QWidget(central))->setGeometry((i * 13) % 780, (i * 7) % 210, 10, 8);
+
+    int seconds = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { clock->setText(QString::number(++seconds)); });
+    FirstFrame probe([&] { return &window; }, [&] {
+        ReportFirstFrame(widgets);
+        if (!idle) {
+            window.close();
+            return;
+        }
+        tick.start(1000);
+        const double before = CpuSeconds();
+        QTimer::singleShot(idleSeconds * 1000, [&, before] {
+            std::printf("idle-cpu-percent %.4f\n", 100.0 * (CpuSeconds() - before) / idleSeconds);
+            window.close();
+        });
+    });
+    window.show();
+    return application.exec();
+}
