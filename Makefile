@@ -4,7 +4,7 @@
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 
-.PHONY: run test setup build screenshots package
+.PHONY: run test setup build screenshots package bench memcheck
 
 setup:
 	bash tools/setup.sh
@@ -30,3 +30,12 @@ package: setup
 	cmake -S . -B $(BUILD)-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr
 	cmake --build $(BUILD)-package --target ladovik ladovik_sound run_folder
 	cd $(BUILD)-package && cpack
+
+# Start-up, memory, answer and idle figures as ratios against a reference (see bench/run.py)
+bench: build
+	cmake --build $(BUILD) --target benchmarks
+	python3 bench/run.py $(BUILD)
+
+# Start-up and shut-down under valgrind memcheck
+memcheck: build
+	bash tools/memcheck.sh $(BUILD)

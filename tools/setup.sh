@@ -11,6 +11,7 @@ packages=(
   fonts-wine fonts-dejavu-core xdg-utils
   fp-utils
   pulseaudio pulseaudio-utils desktop-file-utils appstream dpkg-dev
+  libbenchmark-dev valgrind python3
   xvfb xauth xdotool imagemagick x11-utils
 )
 
