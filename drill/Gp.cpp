@@ -12,6 +12,7 @@
 #include "platform/WindowState.h"
 #include "tables/NameTables.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLayout>
 
@@ -63,6 +64,8 @@ TForm1::TForm1(QWidget* owner)
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     TrayIcon1->SetIcon(windowIcon());
+    // The dialogs show the program's icon without loading a copy each.
+    QApplication::setWindowIcon(windowIcon());
     TrayIcon1->SetPopupMenu(PopupMenu1);
 
     BindHandler(Timer1, &Timer::Tick, this, &TForm1::Timer1Timer);

@@ -30,3 +30,10 @@ for size in 128 64 48 32 16; do
     render ladovik.svg "$size" "ladovik-$size.png"
 done
 render wrong-answer.svg 48 wrong-answer.png
+
+# The style's small drawings, at 1x and 2x for high-density screens.
+for drawing in check arrow-down; do
+    rsvg-convert --format=png --output="$icons_dir/$drawing.png" "$icons_dir/$drawing.svg"
+    rsvg-convert --format=png --zoom=2 --output="$icons_dir/$drawing@2x.png" "$icons_dir/$drawing.svg"
+    echo "  $drawing.png, $drawing@2x.png"
+done

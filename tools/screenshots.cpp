@@ -49,6 +49,7 @@ int main(int argc, char* argv[])
         Grab(*Form1, folder, "drill-question");
         AnswerWrongly();
         Grab(*Form1, folder, "drill-wrong-answer");
+        Form3->CheckBox6->setChecked(true);   // shows a checked box too
         GrabDialog(*Form3, folder, "settings");
         Form4->Label5->setText("02:05");
         Form4->Label6->setText("10");

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-tools
   qt6-l10n-tools libgl-dev
-  libqt6svg6 qt6-qpa-plugins
+  qt6-qpa-plugins
   fonts-wine fonts-dejavu-core xdg-utils
   fp-utils
   pulseaudio pulseaudio-utils desktop-file-utils appstream dpkg-dev
