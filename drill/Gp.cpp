@@ -105,13 +105,13 @@ void TForm1::Timer1Timer()
         && StrToInt(Form3->Edit1->text()) == Minutes) {
         Button1->click();
         if (!IsShowing(*this))
-            BringToFront(true);
+            BringToFront();
     }
 
     if (Form3->CheckBox3->isChecked() && !Form3->Edit2->text().isEmpty()
         && qint64(StrToInt(Form3->Edit2->text())) == ReminderSeconds) {
         ReminderSeconds = 0;
-        BringToFront(false);
+        BringToFront();
         if (Form3->CheckBox4->isChecked())
             CurrentDesktop().PlaySound(QStringLiteral("Sound.wav"));
     }
@@ -341,14 +341,12 @@ void TForm1::N1Click()
     ShowModal(*Form3);
 }
 
-void TForm1::BringToFront(bool restoring)
+// Both the time limit and the reminder bring the window back this way: shown
+// (restored from the tray or from minimised) if it was not, then given the input.
+void TForm1::BringToFront()
 {
-    if (restoring) {
+    if (!IsShowing(*this))
         ShowWindow(*this);
-        RestoreWindow(*this);
-    } else if (!IsShowing(*this)) {
-        ShowWindow(*this);
-    }
     CurrentDesktop().BringToForeground(*this);
     TrayIcon1->SetVisible(false);
 }

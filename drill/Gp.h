@@ -63,7 +63,7 @@ private:
     bool CheckAnswer(const std::function<bool(int tonic)>& judge, const std::function<QString()>& nextItem);
     void ShowQuestion(const QString& item);
     const QStringList& NoteNamesForQuestion() const;
-    void BringToFront(bool restoring);
+    void BringToFront();
 };
 
 extern TForm1* Form1;

@@ -30,12 +30,6 @@ void ShowWindow(QWidget& window)
     window.activateWindow();
 }
 
-void RestoreWindow(QWidget& window)
-{
-    if (window.isMinimized())
-        window.showNormal();
-}
-
 bool IsShowing(const QWidget& window)
 {
     return window.isVisible() && !window.property(MinimisedForTray).toBool();

@@ -8,5 +8,4 @@ class QWidget;
 
 void HideWindow(QWidget& window);
 void ShowWindow(QWidget& window);      // visible, restored from minimised, in front
-void RestoreWindow(QWidget& window);   // un-minimise only
 bool IsShowing(const QWidget& window);

@@ -25,7 +25,7 @@ public:
     void OpenDocument(const QString& path) override { documents.append(path); log.append("open " + path); }
     void BringToForeground(QWidget& window) override;
     bool HasNotificationArea() const override { return notificationArea; }
-    void Reseed() override { ++reseeds; log.append("reseed"); }
+    void Reseed() override { log.append("reseed"); }
     int Random(int range) override;
     void ShowErrorBox(const QString& title, const QString& text) override;
 
@@ -37,7 +37,6 @@ public:
     QList<QPointer<QWidget>> foregrounded;
     QList<ErrorBox> errors;
     QStringList log;          // every call, in order
-    int reseeds = 0;
     std::deque<int> script;
     std::mt19937 generator{20261215};
 };
