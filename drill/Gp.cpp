@@ -342,7 +342,8 @@ void TForm1::N1Click()
 }
 
 // Both the time limit and the reminder bring the window back this way: shown
-// (restored from the tray or from minimised) if it was not, then given the input.
+// (out of the tray, or restored from minimised, by whoever minimised it) if it
+// was not, then given the input.
 void TForm1::BringToFront()
 {
     if (!IsShowing(*this))

@@ -76,8 +76,27 @@ void ShowException(const Exception& exception)
 namespace {
 
 QHash<const QObject*, QString> lastFailure;
+QStringList waitingReports;
+bool reportShowing = false;
+
+// One box at a time: reports that come while one is open wait their turn.
+void ShowWaitingReports()
+{
+    if (reportShowing)
+        return;
+    reportShowing = true;
+    while (!waitingReports.isEmpty())
+        ShowException(Exception(waitingReports.takeFirst()));
+    reportShowing = false;
+}
 
 } // namespace
+
+void ReportLater(const QString& message)
+{
+    waitingReports.append(message);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &ShowWaitingReports, Qt::QueuedConnection);
+}
 
 void RunHandler(const QObject* source, const std::function<void()>& handler)
 {
@@ -85,11 +104,10 @@ void RunHandler(const QObject* source, const std::function<void()>& handler)
         const auto known = lastFailure.constFind(source);
         if (known != lastFailure.constEnd() && *known == message)
             return;
-        // Remembered before the box opens: ticks go on under the modal box.
         if (!lastFailure.contains(source))
             QObject::connect(source, &QObject::destroyed, [source] { lastFailure.remove(source); });
         lastFailure.insert(source, message);
-        ShowException(Exception(message));
+        ReportLater(message);
     };
     try {
         handler();
@@ -168,9 +186,9 @@ bool ReportingApplication::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const Exception& exception) {
-        ShowException(exception);
+        ReportLater(exception.Message());
     } catch (...) {
-        ShowException(Exception(QString()));
+        ReportLater(QString());
     }
     return false;
 }

@@ -19,6 +19,11 @@ QString ApplicationTitle();
 void ShowException(const Exception& exception);
 QString ExceptionText(const QString& message);
 
+// Shows an error box once the event being handled is done. A modal box opened
+// inside a timer's slot would stop that timer: Qt does not deliver a timer again
+// until its slot returns. At most one box is open; later reports wait their turn.
+void ReportLater(const QString& message);
+
 // Runs an event handler. An exception it throws is reported and the program goes
 // on. A source whose handler keeps failing with the same message (a timer
 // ticking over a bad setting) is reported once, until it runs cleanly again.

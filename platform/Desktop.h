@@ -19,7 +19,8 @@ public:
     // Opens a document with the desktop's handler for its type, silently.
     virtual void OpenDocument(const QString& path) = 0;
 
-    // Gives the user's input to the window (raise and activate).
+    // Gives the user's input to the window (raise and activate); where the window
+    // manager refuses, the window asks for the user's attention.
     virtual void BringToForeground(QWidget& window) = 0;
 
     virtual bool HasNotificationArea() const = 0;

@@ -1,13 +1,23 @@
 #include "RealDesktop.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
 #include <chrono>
+
+namespace {
+
+// Activation is asynchronous under X11: the window manager answers within a
+// few frames, or not at all.
+constexpr int ActivationGraceMs = 300;
+
+} // namespace
 
 RealDesktop::RealDesktop(QString soundModulePath)
     : soundModulePath_(std::move(soundModulePath))
@@ -32,6 +42,12 @@ void RealDesktop::BringToForeground(QWidget& window)
 {
     window.raise();
     window.activateWindow();
+    // A window manager may refuse to hand the input over (focus-stealing
+    // prevention); the window then asks for the user's attention instead.
+    QTimer::singleShot(ActivationGraceMs, &window, [&window] {
+        if (!window.isActiveWindow())
+            QApplication::alert(&window);
+    });
 }
 
 bool RealDesktop::HasNotificationArea() const

@@ -32,5 +32,5 @@ void ShowWindow(QWidget& window)
 
 bool IsShowing(const QWidget& window)
 {
-    return window.isVisible() && !window.property(MinimisedForTray).toBool();
+    return window.isVisible() && !window.isMinimized() && !window.property(MinimisedForTray).toBool();
 }

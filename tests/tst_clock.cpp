@@ -9,6 +9,7 @@
 #include "support/DrillDriver.h"
 #include "support/ProgramTest.h"
 
+#include <QMessageBox>
 #include <QtTest>
 
 
@@ -55,6 +56,9 @@ private slots:
     void reminderStillFiresAfterTheTimeLimit();
     void reminderPeriodChangedOrZero();
     void badNumberIsSaidAgainAfterAGoodOne();
+    void clockKeepsTickingUnderTheErrorBox();
+    void minimisedWindowComesBack_data();
+    void minimisedWindowComesBack();
     void markTimerHidesTheMark();
     void clockKeepsCountingUnderAModalDialog();
 
@@ -241,6 +245,92 @@ void ClockTest::badNumberIsSaidAgainAfterAGoodOne()
     Form3->Edit1->setText("abc");
     Tick(3);
     QCOMPARE(desktop.errors.size(), 2);
+}
+
+QList<QMessageBox*> OpenErrorBoxes()
+{
+    QList<QMessageBox*> boxes;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible())
+            boxes.append(box);
+    return boxes;
+}
+
+// The real box, a real modal loop, real ticks: a box opened inside the tick's
+// own slot would hold the clock at 00:01 for as long as it stays open.
+void ClockTest::clockKeepsTickingUnderTheErrorBox()
+{
+    desktop().realErrorBoxes = true;
+    TimeLimit("abc");
+    Form1->Timer1->SetEnabled(false);
+    Form1->Timer1->SetEnabled(true);
+
+    int mostBoxesAtOnce = 0;
+    QStringList boxTexts;
+    qint64 secondsWhenOpened = -1;
+    qint64 secondsWhenClosed = -1;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const auto boxes = OpenErrorBoxes();
+        mostBoxesAtOnce = std::max(mostBoxesAtOnce, int(boxes.size()));
+        if (boxes.isEmpty() || boxTexts.contains(boxes[0]->text()))
+            return;
+        boxTexts.append(boxes[0]->text());
+        QPointer<QMessageBox> box(boxes[0]);
+        if (boxTexts.size() == 1) {
+            secondsWhenOpened = Form1->Seconds;
+            QTimer::singleShot(1500, [] { Form3->Edit1->setText("xyz"); });   // a second report waits its turn
+            QTimer::singleShot(3500, [&, box] {
+                secondsWhenClosed = Form1->Seconds;
+                box->accept();
+            });
+        } else {
+            QTimer::singleShot(200, [box] { box->accept(); });
+        }
+    });
+    watch.start(50);
+    QTRY_VERIFY_WITH_TIMEOUT(boxTexts.size() == 2 && OpenErrorBoxes().isEmpty(), 10000);
+
+    QCOMPARE(secondsWhenOpened, qint64(1));
+    QVERIFY2(secondsWhenClosed - secondsWhenOpened >= 3,
+             qPrintable(QString("%1 ticks under the box").arg(secondsWhenClosed - secondsWhenOpened)));
+    QCOMPARE(mostBoxesAtOnce, 1);
+    QCOMPARE(boxTexts, QStringList({"«abc» — не целое число.", "«xyz» — не целое число."}));
+    QCOMPARE(desktop().errors.size(), 2);
+    QVERIFY(Running());
+    QVERIFY(Form1->Timer1->Enabled());
+}
+
+void ClockTest::minimisedWindowComesBack_data()
+{
+    QTest::addColumn<bool>("notificationArea");
+    QTest::addColumn<bool>("byTimeLimit");
+    QTest::newRow("reminder, notification area") << true << false;
+    QTest::newRow("reminder, no notification area") << false << false;
+    QTest::newRow("time limit, notification area") << true << true;
+    QTest::newRow("time limit, no notification area") << false << true;
+}
+
+// Minimised from the title bar, as the window manager reports it: the reminder
+// and the time limit must not go by unseen.
+void ClockTest::minimisedWindowComesBack()
+{
+    QFETCH(bool, notificationArea);
+    QFETCH(bool, byTimeLimit);
+    desktop().notificationArea = notificationArea;
+    if (byTimeLimit)
+        TimeLimit("1");
+    else
+        Reminder("5");
+    Form1->setWindowState(Qt::WindowMinimized);
+    QVERIFY(!IsShowing(*Form1));
+
+    Tick(byTimeLimit ? 60 : 5);
+    QCOMPARE(Running(), !byTimeLimit);
+    QVERIFY(!Form1->isMinimized());
+    QVERIFY(IsShowing(*Form1));
+    QCOMPARE(desktop().foregrounded.size(), 1);
+    QVERIFY(!Form1->TrayIcon1->Visible());
 }
 
 void ClockTest::markTimerHidesTheMark()

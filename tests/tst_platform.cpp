@@ -289,20 +289,25 @@ void PlatformTest::handlerFailureIsReportedOncePerSourceUntilItRunsCleanly()
     QObject ticking;
     QObject other;
     auto fail = [](const QString& text) { return [text] { throw EConvertError(text); }; };
+    // The box opens once the handler has returned.
+    auto Run = [](QObject* source, const std::function<void()>& handler) {
+        RunHandler(source, handler);
+        QCoreApplication::sendPostedEvents();
+    };
 
-    RunHandler(&ticking, fail("bad"));
-    RunHandler(&ticking, fail("bad"));
-    RunHandler(&ticking, fail("bad"));
+    Run(&ticking, fail("bad"));
+    Run(&ticking, fail("bad"));
+    Run(&ticking, fail("bad"));
     QCOMPARE(desktop->errors.size(), 1);
     QCOMPARE(desktop->errors[0].text, QString("bad."));
     QCOMPARE(desktop->errors[0].title, ApplicationTitle());
 
-    RunHandler(&other, fail("bad"));
+    Run(&other, fail("bad"));
     QCOMPARE(desktop->errors.size(), 2);
-    RunHandler(&ticking, fail("worse"));
+    Run(&ticking, fail("worse"));
     QCOMPARE(desktop->errors.size(), 3);
-    RunHandler(&ticking, [] {});
-    RunHandler(&ticking, fail("worse"));
+    Run(&ticking, [] {});
+    Run(&ticking, fail("worse"));
     QCOMPARE(desktop->errors.size(), 4);
 }
 
@@ -311,6 +316,8 @@ void PlatformTest::unknownThrowIsReportedWithAnEmptyMessage()
     FakeDesktopScope desktop;
     QObject source;
     RunHandler(&source, [] { throw 42; });
+    QVERIFY(desktop->errors.isEmpty());
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(desktop->errors.size(), 1);
     QCOMPARE(desktop->errors[0].text, QString());
 }

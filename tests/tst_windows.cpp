@@ -318,7 +318,7 @@ void WindowsTest::radioGroupsHoldTheirItems_data()
     QTest::addColumn<int>("selected");
     QTest::newRow("tonic kind") << "Form1" << "RadioGroup1" << QStringList{"Фиксированная", "Случайное чередование "} << 0;
     QTest::newRow("drill kind") << "Form1" << "RadioGroup2"
-                                << QStringList{"Номер супени по ноте", "Ноту по номеру ступени"} << 1;
+                                << QStringList{"Номер ступени по ноте", "Ноту по номеру ступени"} << 1;
     QTest::newRow("tonic names") << "Form3" << "RadioGroup1"
                                  << QStringList{"с диезами", "с бемолями", "диезы и бемоли"} << 2;
     QTest::newRow("degree names") << "Form3" << "RadioGroup2" << QStringList{"все", "не использовать 1#, 6#"} << 1;

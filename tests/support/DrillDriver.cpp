@@ -9,8 +9,11 @@
 
 void Tick(int count)
 {
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         emit Form1->Timer1->Tick();
+        // What the tick left for after it, such as an error box, as the event loop would.
+        QCoreApplication::sendPostedEvents();
+    }
 }
 
 void ScriptNextDraws(int tonic, int question)

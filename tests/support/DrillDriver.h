@@ -4,7 +4,8 @@
 
 // Drives the drill window as its timers and a user would.
 
-// Ticks of the session clock, each through the timer's own handler binding.
+// Ticks of the session clock, each through the timer's own handler binding,
+// followed by the events it posted (error boxes open after the tick).
 void Tick(int count = 1);
 
 // Makes the next answer draw the given tonic and question candidates (they

@@ -1,5 +1,6 @@
 #include "FakeDesktop.h"
 
+#include <QMessageBox>
 #include <QWidget>
 
 void FakeDesktop::BringToForeground(QWidget& window)
@@ -25,6 +26,8 @@ void FakeDesktop::ShowErrorBox(const QString& title, const QString& text)
 {
     errors.append({title, text});
     log.append("error " + text);
+    if (realErrorBoxes)
+        QMessageBox::critical(nullptr, title, text);
 }
 
 FakeDesktopScope::FakeDesktopScope()

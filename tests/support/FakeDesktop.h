@@ -32,6 +32,7 @@ public:
     void ScriptDraws(std::initializer_list<int> draws) { script.insert(script.end(), draws); }
 
     bool notificationArea = true;
+    bool realErrorBoxes = false;   // also open the real modal box, as the real desktop does
     QStringList sounds;
     QStringList documents;
     QList<QPointer<QWidget>> foregrounded;
