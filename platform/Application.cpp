@@ -2,6 +2,7 @@
 
 #include "BuildInfo.h"
 
+#include "ButtonKeys.h"
 #include "Desktop.h"
 #include "Exception.h"
 #include "Fonts.h"
@@ -43,14 +44,9 @@ void CentreOverMainWindow(QDialog& dialog)
     const QWidget* main = Application::MainForm();
     if (!main)
         return;
-    const QRect over = main->frameGeometry();
-    QPoint corner(over.x() + (over.width() - dialog.width()) / 2, over.y() + (over.height() - dialog.height()) / 2);
-    if (const QScreen* screen = main->screen()) {
-        const QRect desktop = screen->availableVirtualGeometry();
-        corner.setX(std::max(corner.x(), desktop.left()));
-        corner.setY(std::max(corner.y(), desktop.top()));
-    }
-    dialog.move(corner);
+    const QScreen* screen = main->screen();
+    const QRect desktop = screen ? screen->availableVirtualGeometry() : QRect();
+    dialog.move(CentredCorner(main->frameGeometry(), main->size(), dialog.size(), desktop));
 }
 
 } // namespace
@@ -59,6 +55,20 @@ QString ApplicationTitle()
 {
     const QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName().section(u'.', 0, 0);
     return name.left(1) + name.mid(1).toLower();
+}
+
+// The dialog has no frame before it is first shown; the window manager gives it
+// the same decorations as the main window, so its outer size is estimated from those.
+QPoint CentredCorner(const QRect& mainFrame, const QSize& mainInner, const QSize& dialogInner, const QRect& desktop)
+{
+    const QSize dialogOuter = dialogInner + (mainFrame.size() - mainInner);
+    QPoint corner(mainFrame.x() + (mainFrame.width() - dialogOuter.width()) / 2,
+                  mainFrame.y() + (mainFrame.height() - dialogOuter.height()) / 2);
+    if (desktop.isValid()) {
+        corner.setX(std::max(corner.x(), desktop.left()));
+        corner.setY(std::max(corner.y(), desktop.top()));
+    }
+    return corner;
 }
 
 QString ExceptionText(const QString& message)
@@ -136,6 +146,7 @@ void ShowModal(QDialog& dialog)
 void Application::Initialize()
 {
     RegisterTahoma();
+    LetEnterClickButtons();
     // Lets the desktop match the windows to the installed desktop entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(LADOVIK_APP_ID));
     // Only closing the main window ends the program, not a dialog closing while

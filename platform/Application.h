@@ -38,6 +38,10 @@ void BindHandler(Sender* sender, Signal signal, Window* window, Handler handler)
     });
 }
 
+// Where a dialog's outer frame stands centred over the main window's outer frame,
+// kept off the desktop's left and top edges.
+QPoint CentredCorner(const QRect& mainFrame, const QSize& mainInner, const QSize& dialogInner, const QRect& desktop);
+
 // Shows a dialog modally and waits until it is closed; timers keep firing. The
 // first time, it is centred over the main window; later it opens where it was.
 void ShowModal(QDialog& dialog);

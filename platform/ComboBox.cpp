@@ -3,6 +3,16 @@
 ComboBox::ComboBox(QWidget* parent)
     : QComboBox(parent)
 {
+    connect(this, &QComboBox::editTextChanged, this, &ComboBox::SelectTypedItem);
+}
+
+// A name typed in another case ("d", "c#/db") means that item: it is selected at
+// once and shown in its own spelling, not only when the field is left.
+void ComboBox::SelectTypedItem(const QString& text)
+{
+    const int index = findText(text, Qt::MatchFixedString);
+    if (index >= 0 && itemText(index) != text)
+        SetItemIndex(index);
 }
 
 int ComboBox::ItemIndex() const

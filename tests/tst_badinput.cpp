@@ -86,7 +86,7 @@ void BadInputTest::tonicBox_data()
     QTest::addColumn<bool>("leaveTheField");
     QTest::addColumn<int>("judgedTonic");   // -1: nothing is judged
     QTest::newRow("empty") << "" << true << -1;
-    QTest::newRow("lower case, still typing") << "d" << false << -1;
+    QTest::newRow("lower case, still typing") << "d" << false << 2;
     QTest::newRow("lower case, field left") << "d" << true << 2;
     QTest::newRow("name with blanks") << " D " << true << -1;
     QTest::newRow("a name of another notation") << "Eb" << true << -1;

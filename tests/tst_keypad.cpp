@@ -20,6 +20,9 @@ private slots:
     void modeSwitchRelabelsTheKeypadOnly();
     void modeIsTakenFromTheGroupAtThePress();
     void tonicModeSwitchLocksTheTonicBox();
+    void enterOnAFocusedButtonClicksIt_data();
+    void enterOnAFocusedButtonClicksIt();
+    void tabReachesTheModeGroupsAtTheirSelectedItems();
 
 };
 
@@ -136,6 +139,51 @@ void KeypadTest::tonicModeSwitchLocksTheTonicBox()
     QVERIFY(!Form1->ComboBox1->isEnabled());
     Form1->RadioGroup1->SetItemIndex(0);
     QVERIFY(Form1->ComboBox1->isEnabled());
+}
+
+void KeypadTest::enterOnAFocusedButtonClicksIt_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("onTheKeypad");
+    QTest::newRow("Return on Start") << int(Qt::Key_Return) << false;
+    QTest::newRow("Enter on Start") << int(Qt::Key_Enter) << false;
+    QTest::newRow("Return on the keypad") << int(Qt::Key_Return) << true;
+    QTest::newRow("Enter on the keypad") << int(Qt::Key_Enter) << true;
+}
+
+void KeypadTest::enterOnAFocusedButtonClicksIt()
+{
+    QFETCH(int, key);
+    QFETCH(bool, onTheKeypad);
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    if (onTheKeypad)
+        Form1->Button1->click();
+    const int answer = RightAnswerForQuestionLine(Form1->Label7->text(), true);
+    QPushButton* button = onTheKeypad ? Form1->Keypad().at(answer) : Form1->Button1;
+    button->setFocus();
+
+    QTest::keyClick(button, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QCOMPARE(Tag(Form1->Button1), 1);
+    QCOMPARE(Form1->CorrectCount, onTheKeypad ? 1 : 0);
+    if (onTheKeypad)
+        QCOMPARE(QApplication::focusWidget(), Form1->Button14);   // the answer moved the focus on, as a click does
+}
+
+void KeypadTest::tabReachesTheModeGroupsAtTheirSelectedItems()
+{
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    Form1->ComboBox1->setFocus();
+    QStringList visited;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, QStringList({"RadioGroup1Item0", "RadioGroup2Item1", "Button1"}));
+
+    QTest::keyClick(Form1->RadioGroup2Item1, Qt::Key_Backtab);   // back from Start
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QCOMPARE(Form1->RadioGroup2->ItemIndex(), 0);
+    QCOMPARE(Form1->Label2->text(), QString("Нота:"));   // the mode switch ran
 }
 
 QTEST_MAIN(KeypadTest)

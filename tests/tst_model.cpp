@@ -286,10 +286,11 @@ void ModelRun::Step(int kind)
     case 8:   // typing into the tonic box
         if (!m_.randomTonic && !m_.hidden) {
             const QString text = Pick(2) ? m_.tonicItems[Pick(12)] : TonicTexts[Pick(TonicTexts.size())];
-            // Typing ends as the user leaves the field: the box then takes the
-            // item the text names, ignoring case, as Qt's combo boxes do.
+            // A text that names an item, ignoring case, is that item at once,
+            // whether or not the user then leaves the field.
             Form1->ComboBox1->lineEdit()->setText(text);
-            emit Form1->ComboBox1->lineEdit()->editingFinished();
+            if (Pick(2))
+                emit Form1->ComboBox1->lineEdit()->editingFinished();
             m_.tonicText = text;
             for (const QString& tonic : m_.tonicItems)
                 if (!text.isEmpty() && tonic.compare(text, Qt::CaseInsensitive) == 0)

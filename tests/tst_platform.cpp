@@ -11,7 +11,9 @@
 #include "platform/WindowState.h"
 #include "support/FakeDesktop.h"
 
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -45,6 +47,11 @@ private slots:
     void radioGroupFiresOnEveryChangeOnly();
     void radioGroupFiresOnUserClickButNotOnReclick();
     void radioGroupDoesNotFireWhileTheDesignLoads();
+    void radioGroupArrowKeysSelect_data();
+    void radioGroupArrowKeysSelect();
+    void radioGroupTabLandsOnTheSelectedItem();
+    void enterClicksTheFocusedButton_data();
+    void enterClicksTheFocusedButton();
 
     void numericEditTakesOnlyDigitsFromTheKeyboard();
     void numericEditTakesPastedTextUnfiltered();
@@ -52,6 +59,7 @@ private slots:
     void upDownSteps();
     void upDownArrowKeysInTheEdit();
 
+    void comboBoxSelectsOnlyTheItemItsTextNames_data();
     void comboBoxSelectsOnlyTheItemItsTextNames();
 
     void switchingOnARunningTimerKeepsItsPeriod();
@@ -157,6 +165,117 @@ void PlatformTest::radioGroupDoesNotFireWhileTheDesignLoads()
     QCOMPARE(group->ItemIndex(), 1);
 }
 
+void PlatformTest::radioGroupArrowKeysSelect_data()
+{
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("disabledItem");
+    QTest::addColumn<int>("selectedAfter");
+    const int none = -1;
+    const int plain = Qt::NoModifier;
+    QTest::newRow("down") << 0 << int(Qt::Key_Down) << plain << none << 1;
+    QTest::newRow("right") << 0 << int(Qt::Key_Right) << plain << none << 1;
+    QTest::newRow("up") << 1 << int(Qt::Key_Up) << plain << none << 0;
+    QTest::newRow("left") << 1 << int(Qt::Key_Left) << plain << none << 0;
+    QTest::newRow("down from the last goes round") << 2 << int(Qt::Key_Down) << plain << none << 0;
+    QTest::newRow("up from the first goes round") << 0 << int(Qt::Key_Up) << plain << none << 2;
+    QTest::newRow("a disabled item is passed over") << 0 << int(Qt::Key_Down) << plain << 1 << 2;
+}
+
+void PlatformTest::radioGroupArrowKeysSelect()
+{
+    QFETCH(int, selected);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, disabledItem);
+    QFETCH(int, selectedAfter);
+    auto group = MakeGroup(3, selected);
+    if (disabledItem >= 0)
+        group->Items()[disabledItem]->setEnabled(false);
+    group->show();
+    QVERIFY(QTest::qWaitForWindowActive(group.get()));
+    group->Items()[selected]->setFocus();
+    QSignalSpy clicks(group.get(), &RadioGroup::ItemClick);
+
+    QTest::keyClick(group->Items()[selected], Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(group->ItemIndex(), selectedAfter);
+    QCOMPARE(clicks.count(), selectedAfter == selected ? 0 : 1);
+    if (selectedAfter != selected)
+        QCOMPARE(QApplication::focusWidget(), group->Items()[selectedAfter]);
+}
+
+// Tab enters a group at its selected item and leaves it from there, both ways.
+void PlatformTest::radioGroupTabLandsOnTheSelectedItem()
+{
+    QWidget window;
+    auto* before = new QPushButton("before", &window);
+    auto group = MakeGroup(3, 1);
+    group->setParent(&window);
+    auto* after = new QPushButton("after", &window);
+    QWidget::setTabOrder(before, group->Items()[0]);
+    QWidget::setTabOrder(group->Items()[2], after);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), group->Items()[1]);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), after);
+    QTest::keyClick(after, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), group->Items()[1]);
+
+    group->SetItemIndex(2);   // the tab stop follows the selection, also when code moves it
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), group->Items()[2]);
+    group.release();   // the window owns it now
+}
+
+void PlatformTest::enterClicksTheFocusedButton_data()
+{
+    QTest::addColumn<bool>("inDialog");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("clicks");
+    for (const bool inDialog : {false, true}) {
+        const char* where = inDialog ? "in a dialog" : "in a window";
+        QTest::addRow("Return, %s", where) << inDialog << int(Qt::Key_Return) << int(Qt::NoModifier) << 1;
+        QTest::addRow("Enter, %s", where) << inDialog << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 1;
+        QTest::addRow("Space, %s", where) << inDialog << int(Qt::Key_Space) << int(Qt::NoModifier) << 1;
+        QTest::addRow("Ctrl+Return, %s", where) << inDialog << int(Qt::Key_Return) << int(Qt::ControlModifier) << 0;
+    }
+}
+
+void PlatformTest::enterClicksTheFocusedButton()
+{
+    QFETCH(bool, inDialog);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, clicks);
+    Application::Initialize();
+    std::unique_ptr<QWidget> window(inDialog ? new QDialog : new QWidget);
+    auto* other = new QPushButton("other", window.get());
+    auto* button = new QPushButton("button", window.get());
+    other->setAutoDefault(false);   // as the designs have it: no default button
+    button->setAutoDefault(false);
+    button->move(0, 40);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    button->setFocus();
+    QSignalSpy clicked(button, &QPushButton::clicked);
+    QSignalSpy otherClicked(other, &QPushButton::clicked);
+
+    QTest::keyClick(button, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(clicked.count(), clicks);
+    QCOMPARE(otherClicked.count(), 0);
+
+    button->setEnabled(false);
+    QTest::keyClick(button, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(clicked.count(), clicks);
+}
+
 void PlatformTest::numericEditTakesOnlyDigitsFromTheKeyboard()
 {
     NumericEdit edit;
@@ -228,22 +347,37 @@ void PlatformTest::upDownArrowKeysInTheEdit()
     QCOMPARE(edit->text(), QString("300"));
 }
 
+void PlatformTest::comboBoxSelectsOnlyTheItemItsTextNames_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("an item") << "D" << 2 << "D";
+    QTest::newRow("an item in lower case") << "d" << 2 << "D";
+    QTest::newRow("two names in mixed case") << "c#/dB" << 1 << "C#/Db";
+    QTest::newRow("half a name") << "C#" << -1 << "C#";
+    QTest::newRow("a name with a blank") << " d" << -1 << " d";
+    QTest::newRow("empty") << "" << -1 << "";
+}
+
 void PlatformTest::comboBoxSelectsOnlyTheItemItsTextNames()
 {
+    QFETCH(QString, typed);
+    QFETCH(int, index);
+    QFETCH(QString, shown);
     ComboBox box;
     box.setEditable(true);
     box.setInsertPolicy(QComboBox::NoInsert);
     box.addItems({"C", "C#/Db", "D"});
     QCOMPARE(box.ItemIndex(), 0);
 
-    box.setEditText("D");
-    QCOMPARE(box.ItemIndex(), 2);
-    box.setEditText("d");
-    QCOMPARE(box.ItemIndex(), -1);
-    box.setEditText("C#");
-    QCOMPARE(box.ItemIndex(), -1);
+    // Typed key by key, as the user types, and the box judged at every key.
+    box.lineEdit()->clear();
+    QTest::keyClicks(box.lineEdit(), typed);
+    QCOMPARE(box.ItemIndex(), index);
+    QCOMPARE(box.currentText(), shown);
 
-    box.SetItemIndex(0);   // the index did not change, the typed text must go all the same
+    box.SetItemIndex(0);   // the index may not change, the typed text must go all the same
     QCOMPARE(box.currentText(), QString("C"));
     QCOMPARE(box.ItemIndex(), 0);
 }

@@ -1,6 +1,7 @@
 #include "dialogs/Settings.h"
 #include "dialogs/Stat.h"
 #include "drill/Gp.h"
+#include "platform/Application.h"
 #include "platform/Tag.h"
 #include "platform/Timer.h"
 #include "support/ProgramFixture.h"
@@ -55,6 +56,9 @@ private slots:
     void defaultsKeepTheNumbersInTheEdits();
     void okAndTheCloseButtonBothCloseKeepingChanges();
     void firstShowingIsCentredLaterOnesKeepThePlace();
+    void enterClicksTheFocusedDialogButton();
+    void dialogFrameIsCentredOnTheDrillWindowsFrame_data();
+    void dialogFrameIsCentredOnTheDrillWindowsFrame();
 
 private:
     std::unique_ptr<ProgramFixture> program_;
@@ -243,17 +247,66 @@ void SettingsTest::firstShowingIsCentredLaterOnesKeepThePlace()
 
     ModalCloser dialogs;
     QList<QPoint> places;
+    QSize outer;
     dialogs.whileOpen = [&](QDialog& dialog) {
         places << dialog.pos();
+        outer = dialog.frameGeometry().size();
         dialog.move(30, 40);   // the user drags it away
     };
     Form1->N1->trigger();
     Form1->N1->trigger();
 
     QCOMPARE(places.size(), 2);
-    QCOMPARE(places[0], QPoint(drill.x() + (drill.width() - Form3->width()) / 2,
-                               drill.y() + (drill.height() - Form3->height()) / 2));
+    QCOMPARE(places[0], QPoint(drill.x() + (drill.width() - outer.width()) / 2,
+                               drill.y() + (drill.height() - outer.height()) / 2));
     QCOMPARE(places[1], QPoint(30, 40));
+}
+
+void SettingsTest::enterClicksTheFocusedDialogButton()
+{
+    Form1->show();
+    Form3->CheckBox1->setChecked(true);
+    ModalCloser dialogs;
+    bool closedByEnter = false;
+    dialogs.whileOpen = [&](QDialog& dialog) {
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        Form3->Button1->setFocus();
+        QTest::keyClick(Form3->Button1, Qt::Key_Return);   // "По умолчанию"
+        Form3->Button2->setFocus();
+        QTest::keyClick(Form3->Button2, Qt::Key_Enter, Qt::KeypadModifier);   // "OK"
+        closedByEnter = !dialog.isVisible();
+    };
+    Form1->N1->trigger();
+    QVERIFY(!Form3->CheckBox1->isChecked());
+    QVERIFY(closedByEnter);
+}
+
+void SettingsTest::dialogFrameIsCentredOnTheDrillWindowsFrame_data()
+{
+    QTest::addColumn<QRect>("mainFrame");
+    QTest::addColumn<QSize>("dialogInner");
+    QTest::addColumn<QRect>("desktop");
+    QTest::addColumn<QPoint>("corner");
+    const QRect screen(0, 0, 1920, 1080);
+    // The drill window's inner size is 793 x 240 in every row; a frame of 795 x 265
+    // is a 24-pixel title bar and 1-pixel borders.
+    QTest::newRow("title bar and borders") << QRect(100, 300, 795, 265) << QSize(442, 408) << screen << QPoint(275, 216);
+    QTest::newRow("no decorations") << QRect(100, 300, 793, 240) << QSize(289, 113) << screen << QPoint(352, 363);
+    QTest::newRow("odd difference rounds toward zero") << QRect(0, 500, 795, 265) << QSize(211, 409) << screen
+                                                       << QPoint(291, 416);
+    QTest::newRow("kept off the left and top edges") << QRect(-300, -10, 795, 265) << QSize(442, 408) << screen
+                                                     << QPoint(0, 0);
+    QTest::newRow("desktop below a top panel") << QRect(400, 40, 795, 265) << QSize(442, 408)
+                                               << QRect(0, 32, 1920, 1048) << QPoint(575, 32);
+}
+
+void SettingsTest::dialogFrameIsCentredOnTheDrillWindowsFrame()
+{
+    QFETCH(QRect, mainFrame);
+    QFETCH(QSize, dialogInner);
+    QFETCH(QRect, desktop);
+    QFETCH(QPoint, corner);
+    QCOMPARE(CentredCorner(mainFrame, QSize(793, 240), dialogInner, desktop), corner);
 }
 
 QTEST_MAIN(SettingsTest)
