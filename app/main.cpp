@@ -1,8 +1,11 @@
 #include "app/Startup.h"
 #include "platform/Application.h"
+#include "platform/DisplayPlatform.h"
 
 int main(int argc, char* argv[])
 {
+    if (!PrepareDisplayPlatform(argc, argv))
+        return 1;
     ReportingApplication application(argc, argv);
     return RunProgram();
 }

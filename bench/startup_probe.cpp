@@ -9,6 +9,7 @@
 #include "dialogs/Stat.h"
 #include "drill/Gp.h"
 #include "platform/Application.h"
+#include "platform/DisplayPlatform.h"
 
 #include <QTimer>
 
@@ -27,6 +28,8 @@ int WidgetCount()
 
 int main(int argc, char* argv[])
 {
+    if (!PrepareDisplayPlatform(argc, argv))
+        return 1;
     ReportingApplication application(argc, argv);
     const bool idle = argc > 2 && QString(argv[1]) == "idle";
     const int idleSeconds = idle ? QString(argv[2]).toInt() : 0;

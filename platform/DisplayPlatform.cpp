@@ -1,0 +1,65 @@
+#include "DisplayPlatform.h"
+
+#include <QDir>
+#include <QLibraryInfo>
+
+#include <cstdio>
+
+namespace {
+
+bool PlatformArgumentGiven(const QStringList& arguments)
+{
+    for (qsizetype i = 0; i + 1 < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if ((argument == u"-platform" || argument == u"--platform") && !arguments[i + 1].isEmpty())
+            return true;
+    }
+    return false;
+}
+
+bool WaylandPluginInstalled()
+{
+    const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms"));
+    return !platforms.entryList({QStringLiteral("libqwayland*.so")}, QDir::Files).isEmpty();
+}
+
+} // namespace
+
+DisplayChoice ChooseDisplay(const DisplayEnvironment& environment, const QStringList& arguments)
+{
+    if (!environment.platform.isEmpty() || PlatformArgumentGiven(arguments))
+        return DisplayChoice::AsChosen;
+    if (!environment.display.isEmpty())
+        return DisplayChoice::X11;
+    if (!environment.waylandDisplay.isEmpty() && environment.hasWaylandPlugin)
+        return DisplayChoice::AsChosen;
+    return DisplayChoice::NoDisplay;
+}
+
+bool PrepareDisplayPlatform(int argc, char** argv)
+{
+    DisplayEnvironment environment;
+    environment.platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    environment.display = qEnvironmentVariable("DISPLAY");
+    environment.waylandDisplay = qEnvironmentVariable("WAYLAND_DISPLAY");
+    environment.hasWaylandPlugin = WaylandPluginInstalled();
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+
+    switch (ChooseDisplay(environment, arguments)) {
+    case DisplayChoice::AsChosen:
+        return true;
+    case DisplayChoice::X11:
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        return true;
+    case DisplayChoice::NoDisplay:
+        break;
+    }
+    std::fputs(environment.waylandDisplay.isEmpty()
+                   ? "ladovik: нужен графический рабочий стол (X11 или Wayland); переменная DISPLAY не задана.\n"
+                   : "ladovik: нужен графический рабочий стол (X11 или Wayland); переменная DISPLAY не задана, "
+                     "а модуль Wayland для Qt (qt6-wayland) не установлен.\n",
+               stderr);
+    return false;
+}
