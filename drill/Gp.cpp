@@ -5,6 +5,7 @@
 #include "dialogs/Stat.h"
 #include "platform/Application.h"
 #include "platform/Desktop.h"
+#include "platform/ShellOpen.h"
 #include "platform/Tag.h"
 #include "platform/Timer.h"
 #include "platform/TrayIcon.h"
@@ -321,7 +322,7 @@ void TForm1::N2Click()
 
 void TForm1::N3Click()
 {
-    CurrentDesktop().OpenDocument(QStringLiteral("help.chm"));
+    OpenDocumentOrHtmlCopy(QStringLiteral("help.chm"), QStringLiteral("help/index.html"));
 }
 
 void TForm1::N4Click()

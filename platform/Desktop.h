@@ -19,6 +19,9 @@ public:
     // Opens a document with the desktop's handler for its type, silently.
     virtual void OpenDocument(const QString& path) = 0;
 
+    // Whether the desktop has an application for the document's type.
+    virtual bool HasApplicationFor(const QString& path) const = 0;
+
     // Gives the user's input to the window (raise and activate); where the window
     // manager refuses, the window asks for the user's attention.
     virtual void BringToForeground(QWidget& window) = 0;

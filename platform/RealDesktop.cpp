@@ -4,6 +4,8 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QMimeDatabase>
+#include <QProcess>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QUrl>
@@ -16,6 +18,8 @@ namespace {
 // Activation is asynchronous under X11: the window manager answers within a
 // few frames, or not at all.
 constexpr int ActivationGraceMs = 300;
+
+constexpr int QueryTimeoutMs = 3000;
 
 } // namespace
 
@@ -36,6 +40,24 @@ void RealDesktop::OpenDocument(const QString& path)
     const QFileInfo file(path);
     if (file.isFile())
         QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
+}
+
+// Asks the desktop's own registry of default applications, as xdg-open does,
+// under the type's every name: viewers declare older aliases too.
+bool RealDesktop::HasApplicationFor(const QString& path) const
+{
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
+    for (const QString& name : QStringList(type.name()) + type.aliases()) {
+        QProcess query;
+        query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), name});
+        if (!query.waitForStarted())
+            return false;
+        if (!query.waitForFinished(QueryTimeoutMs))
+            return true;   // no answer in time: let the document go to whatever the desktop does
+        if (!query.readAllStandardOutput().trimmed().isEmpty())
+            return true;
+    }
+    return false;
 }
 
 void RealDesktop::BringToForeground(QWidget& window)

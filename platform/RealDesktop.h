@@ -12,6 +12,7 @@ public:
 
     void PlaySound(const QString& path) override;
     void OpenDocument(const QString& path) override;
+    bool HasApplicationFor(const QString& path) const override;
     void BringToForeground(QWidget& window) override;
     bool HasNotificationArea() const override;
     void Reseed() override;

@@ -15,6 +15,7 @@ class MenuTest : public ProgramTest {
 
 private slots:
     void aboutAndSettingsOpenModally();
+    void helpIsOpenedFromTheWorkingFolder_data();
     void helpIsOpenedFromTheWorkingFolder();
     void hidingToTheTrayKeepsTheSessionGoing();
     void trayClickAndRestoreBringTheWindowBack_data();
@@ -34,10 +35,39 @@ void MenuTest::aboutAndSettingsOpenModally()
     QCOMPARE(modal, QList<bool>({true, true}));
 }
 
+void MenuTest::helpIsOpenedFromTheWorkingFolder_data()
+{
+    QTest::addColumn<bool>("chmViewer");
+    QTest::addColumn<bool>("chmThere");
+    QTest::addColumn<bool>("pagesThere");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("CHM viewer") << true << true << true << "help.chm";
+    QTest::newRow("no CHM viewer: the web pages") << false << true << true << "help/index.html";
+    QTest::newRow("no CHM viewer, no web pages") << false << true << false << "help.chm";
+    QTest::newRow("no help in the working folder") << false << false << true << "help.chm";
+}
+
 void MenuTest::helpIsOpenedFromTheWorkingFolder()
 {
+    QFETCH(bool, chmViewer);
+    QFETCH(bool, chmThere);
+    QFETCH(bool, pagesThere);
+    QFETCH(QString, opened);
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkdir("help"));
+    if (chmThere)
+        QVERIFY(QFile(folder.filePath("help.chm")).open(QIODevice::WriteOnly));
+    if (pagesThere)
+        QVERIFY(QFile(folder.filePath("help/index.html")).open(QIODevice::WriteOnly));
+    if (!chmViewer)
+        desktop().suffixesWithoutApplication << "chm";
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+
     Form1->N3->trigger();
-    QCOMPARE(desktop().documents, QStringList{"help.chm"});
+    QDir::setCurrent(previous);
+    QCOMPARE(desktop().documents, QStringList{opened});
+    QVERIFY(desktop().errors.isEmpty());
 }
 
 void MenuTest::hidingToTheTrayKeepsTheSessionGoing()

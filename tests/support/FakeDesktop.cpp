@@ -1,5 +1,6 @@
 #include "FakeDesktop.h"
 
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -7,6 +8,11 @@ void FakeDesktop::BringToForeground(QWidget& window)
 {
     foregrounded.append(&window);
     log.append("foreground " + window.objectName());
+}
+
+bool FakeDesktop::HasApplicationFor(const QString& path) const
+{
+    return !suffixesWithoutApplication.contains(QFileInfo(path).suffix());
 }
 
 int FakeDesktop::Random(int range)

@@ -23,6 +23,7 @@ public:
 
     void PlaySound(const QString& path) override { sounds.append(path); log.append("sound " + path); }
     void OpenDocument(const QString& path) override { documents.append(path); log.append("open " + path); }
+    bool HasApplicationFor(const QString& path) const override;
     void BringToForeground(QWidget& window) override;
     bool HasNotificationArea() const override { return notificationArea; }
     void Reseed() override { log.append("reseed"); }
@@ -32,7 +33,8 @@ public:
     void ScriptDraws(std::initializer_list<int> draws) { script.insert(script.end(), draws); }
 
     bool notificationArea = true;
-    bool realErrorBoxes = false;   // also open the real modal box, as the real desktop does
+    bool realErrorBoxes = false;
+    QStringList suffixesWithoutApplication;   // document types no application takes   // also open the real modal box, as the real desktop does
     QStringList sounds;
     QStringList documents;
     QList<QPointer<QWidget>> foregrounded;

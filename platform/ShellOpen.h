@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QString>
+
+// Opens a document with the desktop's application for its type. Where the
+// desktop has no such application, its HTML copy opens in the browser instead.
+// A missing document opens nothing, silently.
+void OpenDocumentOrHtmlCopy(const QString& document, const QString& htmlCopy);
