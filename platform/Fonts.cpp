@@ -7,9 +7,14 @@
 
 void RegisterTahoma()
 {
+    // Only the regular face: Wine's tahomabd.ttf carries the regular outlines
+    // (and bitmaps) for most glyphs under Tahoma Bold's wider advances, so text
+    // set in it is no darker than regular and gapped where an advance is far
+    // wider than its glyph, as after "/". With no bold face in the family the
+    // font engine emboldens the regular outlines, which keeps Tahoma's shapes
+    // and spacing.
     static const bool registered = [] {
-        for (const char* file : {"tahoma.ttf", "tahomabd.ttf"})
-            QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/") + file);
+        QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
         return true;
     }();
     (void)registered;
