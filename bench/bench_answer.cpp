@@ -1,4 +1,5 @@
 // One keypad answer through the real handler, right and wrong, in both drills.
+#include "app/Startup.h"
 #include "dialogs/About.h"
 #include "dialogs/Settings.h"
 #include "dialogs/Stat.h"
@@ -42,11 +43,7 @@ int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    Application::Initialize();
-    Application::CreateForm(Form1);
-    Application::CreateForm(Form2);
-    Application::CreateForm(Form3);
-    Application::CreateForm(Form4);
+    StartUp(false);
     Form1->show();
     QCoreApplication::processEvents();
 
