@@ -5,6 +5,7 @@
 #include "dialogs/Stat.h"
 #include "drill/Gp.h"
 #include "platform/Application.h"
+#include "support/DrillDriver.h"
 #include "tables/NameTables.h"
 
 #include <benchmark/benchmark.h>
@@ -15,8 +16,7 @@ namespace {
 
 int RightAnswer()
 {
-    const int tonic = Form1->ComboBox1->ItemIndex();
-    return Form1->AskNote ? (tonic + Form1->Question) % PitchClassCount : PitchClassDifference(Form1->Question, tonic);
+    return RightAnswerForQuestionLine(Form1->Label7->text(), Form1->AskNote);
 }
 
 void Answer(benchmark::State& state)
