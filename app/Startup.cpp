@@ -20,15 +20,21 @@ int RunEntryRoutine(const std::function<void()>& steps)
     return 0;
 }
 
+void StartUp(bool withStyle)
+{
+    Application::Initialize();
+    if (withStyle)
+        StyleManager::TrySetStyle(QStringLiteral("Amethyst Kamri"), true);
+    Application::CreateForm(Form1);
+    Application::CreateForm(Form2);
+    Application::CreateForm(Form3);
+    Application::CreateForm(Form4);
+}
+
 int RunProgram()
 {
     const int exitCode = RunEntryRoutine([] {
-        Application::Initialize();
-        StyleManager::TrySetStyle(QStringLiteral("Amethyst Kamri"), true);
-        Application::CreateForm(Form1);
-        Application::CreateForm(Form2);
-        Application::CreateForm(Form3);
-        Application::CreateForm(Form4);
+        StartUp(true);
         Application::Run();
     });
     Application::DestroyForms();

@@ -7,6 +7,11 @@
 // the exit code, which is always 0.
 int RunEntryRoutine(const std::function<void()>& steps);
 
-// Selects the style, creates the four windows in order, runs the message loop
-// until the drill window closes, and destroys the windows.
+// Prepares the application, selects the program's style unless told not to,
+// and creates the four windows in order: the program's start-up short of the
+// message loop.
+void StartUp(bool withStyle);
+
+// Starts up, runs the message loop until the drill window closes, and destroys
+// the windows.
 int RunProgram();

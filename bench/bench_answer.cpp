@@ -1,9 +1,11 @@
 // One keypad answer through the real handler, right and wrong, in both drills.
+#include "app/Startup.h"
 #include "dialogs/About.h"
 #include "dialogs/Settings.h"
 #include "dialogs/Stat.h"
 #include "drill/Gp.h"
 #include "platform/Application.h"
+#include "support/DrillDriver.h"
 #include "tables/NameTables.h"
 
 #include <benchmark/benchmark.h>
@@ -14,8 +16,7 @@ namespace {
 
 int RightAnswer()
 {
-    const int tonic = Form1->ComboBox1->ItemIndex();
-    return Form1->AskNote ? (tonic + Form1->Question) % PitchClassCount : PitchClassDifference(Form1->Question, tonic);
+    return RightAnswerForQuestionLine(Form1->Label7->text(), Form1->AskNote);
 }
 
 void Answer(benchmark::State& state)
@@ -42,11 +43,7 @@ int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    Application::Initialize();
-    Application::CreateForm(Form1);
-    Application::CreateForm(Form2);
-    Application::CreateForm(Form3);
-    Application::CreateForm(Form4);
+    StartUp(false);
     Form1->show();
     QCoreApplication::processEvents();
 

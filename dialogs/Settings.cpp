@@ -7,6 +7,18 @@
 
 TForm3* Form3 = nullptr;
 
+namespace {
+
+// The notation groups list their items in NoteNotation's order; one with no
+// item selected reads as its last item.
+NoteNotation NotationOf(const RadioGroup& group)
+{
+    const int index = group.ItemIndex();
+    return NoteNotation(index >= 0 ? index : int(group.Items().size()) - 1);
+}
+
+} // namespace
+
 TForm3::TForm3(QWidget* owner)
     : QDialog(owner)
 {
@@ -17,6 +29,16 @@ TForm3::TForm3(QWidget* owner)
     BindHandler(RadioGroup1, &RadioGroup::ItemClick, this, &TForm3::RadioGroup1Click);
     BindHandler(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
     BindHandler(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
+}
+
+NoteNotation TForm3::TonicNotation() const
+{
+    return NotationOf(*RadioGroup1);
+}
+
+NoteNotation TForm3::QuestionNoteNotation() const
+{
+    return NotationOf(*RadioGroup3);
 }
 
 // "Сигнал" is usable only with the reminder on, and starts unchecked either way.
@@ -33,7 +55,7 @@ void TForm3::RadioGroup1Click()
     SetTag(Form1->Button1, 1);
     Form1->Button1->click();
     Form1->ComboBox1->clear();
-    Form1->ComboBox1->addItems(NoteNamesByNotation(RadioGroup1->ItemIndex()));
+    Form1->ComboBox1->addItems(NoteNamesByNotation(TonicNotation()));
     Form1->ComboBox1->SetItemIndex(0);
 }
 

@@ -2,14 +2,32 @@
 
 #include "ui_Settings.h"
 
+#include "tables/NameTables.h"
+
 #include <QDialog>
+#include <QString>
 
 // The settings dialog: its controls are the program's only store of options.
+// The readers below name what a control means; each reads it as it is now.
 class TForm3 : public QDialog, public Ui::TForm3 {
     Q_OBJECT
 
 public:
     explicit TForm3(QWidget* owner);
+
+    bool StatisticsAtStop() const { return CheckBox1->isChecked(); }
+    // An empty edit sets no limit and no reminder.
+    bool TimeLimitOn() const { return CheckBox2->isChecked() && !Edit1->text().isEmpty(); }
+    QString TimeLimitText() const { return Edit1->text(); }
+    bool ReminderOn() const { return CheckBox3->isChecked() && !Edit2->text().isEmpty(); }
+    QString ReminderText() const { return Edit2->text(); }
+    bool ReminderSignal() const { return CheckBox4->isChecked(); }
+    bool HideAfterRightAnswer() const { return CheckBox5->isChecked(); }
+    bool KeySounds() const { return CheckBox6->isChecked(); }
+    NoteNotation TonicNotation() const;
+    // "не использовать 1#, 6#": those two degrees go by their flat names.
+    bool AvoidsSharpDegrees() const { return RadioGroup2->ItemIndex() == 1; }
+    NoteNotation QuestionNoteNotation() const;
 
     void CheckBox3Click();
     void RadioGroup1Click();

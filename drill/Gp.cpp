@@ -30,23 +30,6 @@ bool IsAvoidedDegree(int degree)
     return degree == 1 || degree == 10;
 }
 
-bool AvoidsSharpDegrees()
-{
-    return Form3->RadioGroup2->ItemIndex() == 1;
-}
-
-// The note list of a key signature, by the tonic's name as the tonic box shows it.
-const QStringList& NoteNamesForKey(const QString& tonic)
-{
-    static const QStringList flatKeys = {"F", "Bb", "Eb", "Ab", "Db"};
-    static const QStringList sharpKeys = {"G", "D", "A", "E", "B"};
-    if (flatKeys.contains(tonic))
-        return FlatNames;
-    if (sharpKeys.contains(tonic))
-        return SharpNames;
-    return BothNames;
-}
-
 QString TwoDigits(qint64 value)
 {
     return (value < 10 ? QStringLiteral("0") : QString()) + QString::number(value);
@@ -102,18 +85,16 @@ void TForm1::Timer1Timer()
     ClockText = TwoDigits(Minutes) + u':' + TwoDigits(Seconds - qint64(Minutes) * 60);
     Label3->setText(ClockText);
 
-    if (Form3->CheckBox2->isChecked() && !Form3->Edit1->text().isEmpty()
-        && StrToInt(Form3->Edit1->text()) == Minutes) {
+    if (Form3->TimeLimitOn() && StrToInt(Form3->TimeLimitText()) == Minutes) {
         Button1->click();
         if (!IsShowing(*this))
             BringToFront();
     }
 
-    if (Form3->CheckBox3->isChecked() && !Form3->Edit2->text().isEmpty()
-        && qint64(StrToInt(Form3->Edit2->text())) == ReminderSeconds) {
+    if (Form3->ReminderOn() && qint64(StrToInt(Form3->ReminderText())) == ReminderSeconds) {
         ReminderSeconds = 0;
         BringToFront();
-        if (Form3->CheckBox4->isChecked())
+        if (Form3->ReminderSignal())
             CurrentDesktop().PlaySound(QStringLiteral("Sound.wav"));
     }
 }
@@ -140,7 +121,7 @@ void TForm1::StartSession()
     int question = 0;
     DrawCandidates(tonic, question);
     // The first question never needs the flat spellings of the two chromatic degrees.
-    while (AvoidsSharpDegrees() && IsAvoidedDegree(question))
+    while (Form3->AvoidsSharpDegrees() && IsAvoidedDegree(question))
         question = Redraw();
     LastTonicDraw = tonic;
     LastQuestionDraw = question;
@@ -171,7 +152,7 @@ void TForm1::StopSession()
     WrongCount = 0;
     CorrectCount = 0;
     SetModeControlsEnabled(true);
-    if (Form3->CheckBox1->isChecked())
+    if (Form3->StatisticsAtStop())
         ShowModal(*Form4);
 }
 
@@ -236,7 +217,7 @@ void TForm1::KeypadButtonClick(QPushButton* button)
     else
         CheckDegreeAnswer(Tag(button));
 
-    if (Form3->CheckBox6->isChecked()) {
+    if (Form3->KeySounds()) {
         const QString separator = QDir::separator();
         CurrentDesktop().PlaySound(QCoreApplication::applicationDirPath() + separator + QStringLiteral("Sounds")
                                    + separator + button->property("SoundFile").toString());
@@ -261,7 +242,7 @@ bool TForm1::CheckNoteAnswer(int answer)
         [this] {
             const QString& degree = DegreeNames[Question];
             // "1#/2b" is asked as "2b", "6#/7b" as "7b".
-            return AvoidsSharpDegrees() && IsAvoidedDegree(Question) ? degree.mid(3, 2) : degree;
+            return Form3->AvoidsSharpDegrees() && IsAvoidedDegree(Question) ? degree.mid(3, 2) : degree;
         });
 }
 
@@ -287,7 +268,7 @@ bool TForm1::CheckAnswer(const std::function<bool(int tonic)>& judge, const std:
             ComboBox1->SetItemIndex(nextTonic);
         Question = nextQuestion;
         ShowQuestion(nextItem());
-        if (Form3->CheckBox5->isChecked())
+        if (Form3->HideAfterRightAnswer())
             N4->trigger();
     } else {
         WrongCount += 1;
@@ -303,10 +284,7 @@ bool TForm1::CheckAnswer(const std::function<bool(int tonic)>& judge, const std:
 
 const QStringList& TForm1::NoteNamesForQuestion() const
 {
-    const int notation = Form3->RadioGroup3->ItemIndex();
-    if (notation >= 0 && notation <= 2)
-        return NoteNamesByNotation(notation);
-    return NoteNamesForKey(ComboBox1->currentText());
+    return NoteNamesByNotation(Form3->QuestionNoteNotation(), ComboBox1->currentText());
 }
 
 void TForm1::Timer2Timer()

@@ -32,14 +32,32 @@ DegreeTable::DegreeTable()
 
 const DegreeTable DegreeOfNote;
 
-const QStringList& NoteNamesByNotation(int notation)
+namespace {
+
+const QStringList& NoteNamesForKey(const QString& tonic)
+{
+    static const QStringList flatKeys = {"F", "Bb", "Eb", "Ab", "Db"};
+    static const QStringList sharpKeys = {"G", "D", "A", "E", "B"};
+    if (flatKeys.contains(tonic))
+        return FlatNames;
+    if (sharpKeys.contains(tonic))
+        return SharpNames;
+    return BothNames;
+}
+
+} // namespace
+
+const QStringList& NoteNamesByNotation(NoteNotation notation, const QString& tonic)
 {
     switch (notation) {
-    case 0:
+    case NoteNotation::Sharps:
         return SharpNames;
-    case 1:
+    case NoteNotation::Flats:
         return FlatNames;
-    default:
-        return BothNames;
+    case NoteNotation::Both:
+        break;
+    case NoteNotation::ByKeySignature:
+        return NoteNamesForKey(tonic);
     }
+    return BothNames;
 }

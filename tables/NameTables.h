@@ -27,8 +27,14 @@ private:
 
 extern const DegreeTable DegreeOfNote;
 
-// The note list chosen by an option's item index: 0 sharps, 1 flats, 2 both.
-const QStringList& NoteNamesByNotation(int notation);
+// How note names are spelt. The settings dialog lists its notation items in
+// this order; only the names of the notes asked can follow the key signature.
+enum class NoteNotation { Sharps, Flats, Both, ByKeySignature };
+
+// The note list of a notation. By key signature it is the list of the key whose
+// tonic is named `tonic` as the tonic box names it: flats for F, Bb, Eb, Ab, Db,
+// sharps for G, D, A, E, B, both spellings for any other.
+const QStringList& NoteNamesByNotation(NoteNotation notation, const QString& tonic = QString());
 
 // (a - b) mod 12 with a result in 0..11.
 int PitchClassDifference(int a, int b);

@@ -120,7 +120,7 @@ QString NextItem(const Model& m)
         return m.degreeOption == 1 && (m.question == 1 || m.question == 10) ? degree.mid(3, 2) : degree;
     }
     if (m.noteOption <= 2)
-        return NoteNamesByNotation(m.noteOption)[m.question];
+        return NoteNamesByNotation(NoteNotation(m.noteOption))[m.question];
     if (QStringList{"F", "Bb", "Eb", "Ab", "Db"}.contains(m.tonicText))
         return FlatNames[m.question];
     if (QStringList{"G", "D", "A", "E", "B"}.contains(m.tonicText))
@@ -204,7 +204,7 @@ void ModelRun::SetNotation(int notation)
         return;
     m_.tonicNotation = notation;
     Stop(m_.checks[1]);
-    m_.tonicItems = NoteNamesByNotation(notation);
+    m_.tonicItems = NoteNamesByNotation(NoteNotation(notation));
     m_.tonicText = "C";
 }
 

@@ -4,12 +4,10 @@
 #include "platform/Application.h"
 #include "platform/Tag.h"
 #include "platform/Timer.h"
-#include "support/ProgramFixture.h"
+#include "support/ProgramTest.h"
 
 #include <QRadioButton>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 
@@ -37,17 +35,21 @@ void ExpectIdle()
 
 } // namespace
 
-class SettingsTest : public QObject {
+class SettingsTest : public ProgramTest {
     Q_OBJECT
 
-private slots:
-    void init() { program_ = std::make_unique<ProgramFixture>(); }
-    void cleanup() { program_.reset(); }
+public:
+    SettingsTest()
+        : ProgramTest(Styled::No, DrillWindow::Hidden)
+    {
+    }
 
+private slots:
     void signalFollowsTheReminder();
     void newTonicNotationWhileIdleRefillsTheTonicBox_data();
     void newTonicNotationWhileIdleRefillsTheTonicBox();
     void newTonicNotationShowsIdleStatisticsFirstWhenAsked();
+    void notationGroupsWithNoItemSelectedReadAsTheirLastItem();
     void newTonicNotationEndsARunningSession();
     void reclickingTheSelectedNotationDoesNothing();
     void defaultsClearTheReminderAndSignal();
@@ -59,9 +61,6 @@ private slots:
     void enterClicksTheFocusedDialogButton();
     void dialogFrameIsCentredOnTheDrillWindowsFrame_data();
     void dialogFrameIsCentredOnTheDrillWindowsFrame();
-
-private:
-    std::unique_ptr<ProgramFixture> program_;
 };
 
 void SettingsTest::signalFollowsTheReminder()
@@ -121,6 +120,22 @@ void SettingsTest::newTonicNotationShowsIdleStatisticsFirstWhenAsked()
     QCOMPARE(dialogs.statistics, QList<QStringList>({{"00:00", "0", "0", "0"}}));
     QCOMPARE(itemsWhileShown.value(1), QString("C#/Db"));   // refilled only after the dialog closed
     QCOMPARE(TonicItems().value(1), QString("Db"));
+}
+
+void SettingsTest::notationGroupsWithNoItemSelectedReadAsTheirLastItem()
+{
+    ModalCloser dialogs;
+    Form3->RadioGroup1->SetItemIndex(0);
+    Form3->RadioGroup3->SetItemIndex(0);
+    QCOMPARE(Form3->TonicNotation(), NoteNotation::Sharps);
+    QCOMPARE(Form3->QuestionNoteNotation(), NoteNotation::Sharps);
+
+    Form3->RadioGroup1->SetItemIndex(-1);
+    Form3->RadioGroup3->SetItemIndex(-1);
+
+    QCOMPARE(Form3->TonicNotation(), NoteNotation::Both);
+    QCOMPARE(TonicItems().value(1), QString("C#/Db"));
+    QCOMPARE(Form3->QuestionNoteNotation(), NoteNotation::ByKeySignature);
 }
 
 void SettingsTest::newTonicNotationEndsARunningSession()

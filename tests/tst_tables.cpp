@@ -22,7 +22,9 @@ private slots:
     void namedCells();
     void rowCReadsDownTheDegrees();
     void eachRowAndColumnHoldsEveryDegreeOnce();
-    void noteListByNotationIndex();
+    void noteListByNotation();
+    void noteListByKeySignature_data();
+    void noteListByKeySignature();
 };
 
 void TablesTest::noteListsAreSpelledExactly_data()
@@ -111,11 +113,30 @@ void TablesTest::eachRowAndColumnHoldsEveryDegreeOnce()
     }
 }
 
-void TablesTest::noteListByNotationIndex()
+void TablesTest::noteListByNotation()
 {
-    QCOMPARE(NoteNamesByNotation(0)[1], QString("C#"));
-    QCOMPARE(NoteNamesByNotation(1)[1], QString("Db"));
-    QCOMPARE(NoteNamesByNotation(2)[1], QString("C#/Db"));
+    QCOMPARE(NoteNamesByNotation(NoteNotation::Sharps)[1], QString("C#"));
+    QCOMPARE(NoteNamesByNotation(NoteNotation::Flats)[1], QString("Db"));
+    QCOMPARE(NoteNamesByNotation(NoteNotation::Both)[1], QString("C#/Db"));
+}
+
+void TablesTest::noteListByKeySignature_data()
+{
+    QTest::addColumn<QString>("tonic");
+    QTest::addColumn<QString>("noteOne");
+    for (const char* tonic : {"F", "Bb", "Eb", "Ab", "Db"})
+        QTest::addRow("flat key %s", tonic) << tonic << "Db";
+    for (const char* tonic : {"G", "D", "A", "E", "B"})
+        QTest::addRow("sharp key %s", tonic) << tonic << "C#";
+    for (const char* tonic : {"C", "F#", "Gb", "C#/Db", "A#/Bb", "Cb", ""})
+        QTest::addRow("other tonic '%s'", tonic) << tonic << "C#/Db";
+}
+
+void TablesTest::noteListByKeySignature()
+{
+    QFETCH(QString, tonic);
+    QFETCH(QString, noteOne);
+    QCOMPARE(NoteNamesByNotation(NoteNotation::ByKeySignature, tonic)[1], noteOne);
 }
 
 QTEST_APPLESS_MAIN(TablesTest)

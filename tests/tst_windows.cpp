@@ -5,13 +5,11 @@
 #include "platform/Tag.h"
 #include "platform/Timer.h"
 #include "platform/TrayIcon.h"
-#include "support/ProgramFixture.h"
+#include "support/ProgramTest.h"
 
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 
@@ -43,13 +41,16 @@ QString TextOf(QWidget* control)
 
 } // namespace
 
-class WindowsTest : public QObject {
+class WindowsTest : public ProgramTest {
     Q_OBJECT
 
-private slots:
-    void init() { program_ = std::make_unique<ProgramFixture>(true); }
-    void cleanup() { program_.reset(); }
+public:
+    WindowsTest()
+        : ProgramTest(Styled::Yes, DrillWindow::Hidden)
+    {
+    }
 
+private slots:
     void controlsStandWhereDesigned_data();
     void controlsStandWhereDesigned();
     void windowsHaveTheirCaptionsSizesAndBorders_data();
@@ -65,9 +66,6 @@ private slots:
     void radioGroupsHoldTheirItems();
     void settingsStartAtTheirDefaults();
     void aboutBoxNamesTheReleaseAndAContact();
-
-private:
-    std::unique_ptr<ProgramFixture> program_;
 };
 
 void WindowsTest::controlsStandWhereDesigned_data()

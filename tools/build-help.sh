@@ -10,14 +10,13 @@
 # Сборка идёт во временной копии, исходная папка остаётся чистой.
 set -euo pipefail
 
-script_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-repo_root="$(cd "$script_dir/.." && pwd)"
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 src_dir="${1:-$repo_root/resources/help}"
 out_file="${2:-help.chm}"
 
 if ! command -v chmcmd >/dev/null 2>&1; then
-    echo "build-help: chmcmd not found (install the fp-utils package)" >&2
+    echo "build-help: chmcmd not found (tools/setup.sh installs the fp-utils package)" >&2
     exit 1
 fi
 if ! command -v iconv >/dev/null 2>&1; then

@@ -5,8 +5,8 @@
 # through the program's own code, or on a memory error.
 # Usage: tools/memcheck.sh [BUILD_DIR]
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-build="$(cd "${1:-$root/build}" && pwd)"
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+build="$(cd "${1:-$repo_root/build}" && pwd)"
 cmake --build "$build" --target ladovik_startup_probe >/dev/null
 
 log="$(mktemp)"
@@ -14,7 +14,7 @@ trap 'rm -f "$log"' EXIT
 cd "$build/run"
 xvfb-run -a -s "-screen 0 1280x800x24" \
     valgrind --leak-check=full --show-leak-kinds=definite --num-callers=40 --error-exitcode=3 \
-             --errors-for-leak-kinds=none --child-silent-after-fork=yes --suppressions="$root/tools/valgrind.supp" \
+             --errors-for-leak-kinds=none --child-silent-after-fork=yes --suppressions="$repo_root/tools/valgrind.supp" \
              "$build/bench/ladovik_startup_probe" >/dev/null 2>"$log" || status=$?
 
 grep -E "ERROR SUMMARY|definitely lost:|indirectly lost:|possibly lost:|still reachable:" "$log" | sed 's/^==[0-9]*== *//' | sort -u

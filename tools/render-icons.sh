@@ -3,19 +3,10 @@
 # Usage: tools/render-icons.sh   (may be run from any directory)
 set -euo pipefail
 
-script_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-repo_root="$(cd "$script_dir/.." && pwd)"
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 icons_dir="$repo_root/resources/icons"
 
-if ! command -v rsvg-convert >/dev/null 2>&1; then
-    echo "rsvg-convert not found, installing librsvg2-bin..." >&2
-    sudo_cmd=""
-    if [ "$(id -u)" -ne 0 ]; then
-        sudo_cmd="sudo"
-    fi
-    $sudo_cmd apt-get update
-    $sudo_cmd apt-get install -y librsvg2-bin
-fi
+bash "$repo_root/tools/setup.sh" assets
 
 # render <svg> <size> <png>
 render() {

@@ -12,15 +12,14 @@
 #
 # Usage: tools/render-sounds.sh        (works from any directory)
 #
-# Needs fluidsynth, fluid-soundfont-gm, sox and python3; the Debian packages
-# are installed with apt-get when something is missing.
+# Needs fluidsynth, fluid-soundfont-gm, sox and python3, which
+# "tools/setup.sh assets" installs where they are missing.
 set -euo pipefail
 
-SCRIPT_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-REPO_ROOT="$(cd "$SCRIPT_DIR/.." && pwd)"
-SOUND_DIR="$REPO_ROOT/resources/sounds"
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+SOUND_DIR="$repo_root/resources/sounds"
 NOTE_DIR="$SOUND_DIR/Sounds"
-MAKE_MIDI="$SCRIPT_DIR/make-midi.py"
+MAKE_MIDI="$repo_root/tools/make-midi.py"
 SF2="/usr/share/sounds/sf2/FluidR3_GM.sf2"
 
 RATE=44100
@@ -38,30 +37,7 @@ CHIME_FADE=0.4
 CHIME_PROGRAM=8       # GM Celesta
 CHIME_VELOCITY=90
 
-# ---------------------------------------------------------------- tools ---
-install_missing() {
-    local packages=()
-    command -v fluidsynth >/dev/null 2>&1 || packages+=(fluidsynth)
-    [[ -f "$SF2" ]] || packages+=(fluid-soundfont-gm)
-    command -v sox >/dev/null 2>&1 || packages+=(sox)
-    command -v python3 >/dev/null 2>&1 || packages+=(python3)
-    if ((${#packages[@]} == 0)); then
-        return
-    fi
-    echo "Installing missing packages: ${packages[*]}"
-    local sudo=()
-    if [[ $(id -u) -ne 0 ]]; then
-        command -v sudo >/dev/null 2>&1 || {
-            echo "error: need root (or sudo) to install: ${packages[*]}" >&2
-            exit 1
-        }
-        sudo=(sudo)
-    fi
-    "${sudo[@]}" apt-get update
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${packages[@]}"
-}
-
-install_missing
+bash "$repo_root/tools/setup.sh" assets
 
 WORK_DIR="$(mktemp -d)"
 trap 'rm -rf "$WORK_DIR"' EXIT

@@ -7,6 +7,7 @@
 #include "drill/Gp.h"
 #include "platform/Application.h"
 #include "platform/RealDesktop.h"
+#include "support/DrillDriver.h"
 #include "tables/NameTables.h"
 
 #include <QDir>
@@ -54,9 +55,7 @@ void GrabDialog(QWidget& dialog, const QString& folder, const QString& name)
 // Answers the posed question wrongly, as a user would by a click.
 void AnswerWrongly()
 {
-    const int tonic = Form1->ComboBox1->ItemIndex();
-    const int right = Form1->AskNote ? (tonic + Form1->Question) % PitchClassCount
-                                     : PitchClassDifference(Form1->Question, tonic);
+    const int right = RightAnswerForQuestionLine(Form1->Label7->text(), Form1->AskNote);
     Form1->Keypad()[(right + 1) % PitchClassCount]->click();
 }
 

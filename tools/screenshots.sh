@@ -2,10 +2,10 @@
 # Grabs every window of the program to PNG, headless.
 # Usage: tools/screenshots.sh [BUILD_DIR] [OUT_DIR]
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-build="$(cd "${1:-$root/build}" && pwd)"
-mkdir -p "${2:-$root/docs/screenshots}"
-out="$(cd "${2:-$root/docs/screenshots}" && pwd)"
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+build="$(cd "${1:-$repo_root/build}" && pwd)"
+mkdir -p "${2:-$repo_root/docs/screenshots}"
+out="$(cd "${2:-$repo_root/docs/screenshots}" && pwd)"
 
 cmake --build "$build" --target ladovik_screenshots
 cd "$build/run"

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need.
-# Only what is missing is installed, so running it again is quick and harmless.
+# Installs the Debian packages the project needs; the only script that installs
+# anything. Only what is missing is installed, so running it again is quick and
+# harmless.
+# Usage: tools/setup.sh [GROUP...]
+#   build   (the default) building, running, testing, benchmarks, screenshots
+#   assets  rendering the sounds and the icons (tools/render-*.sh)
 set -euo pipefail
 
-packages=(
+build_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-tools
   qt6-l10n-tools libgl-dev
@@ -14,6 +18,16 @@ packages=(
   libbenchmark-dev valgrind python3
   xvfb xauth xdotool imagemagick x11-utils
 )
+asset_packages=(fluidsynth fluid-soundfont-gm sox python3 librsvg2-bin)
+
+packages=()
+for group in "${@:-build}"; do
+  case "$group" in
+    build) packages+=("${build_packages[@]}") ;;
+    assets) packages+=("${asset_packages[@]}") ;;
+    *) echo "setup: unknown group '$group' (build, assets)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
@@ -27,7 +41,7 @@ if [ ${#missing[@]} -eq 0 ]; then
 fi
 
 echo "Installing: ${missing[*]}"
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -20,7 +20,7 @@ void ScriptNextDraws(int tonic, int question)
 {
     Form1->LastTonicDraw = (tonic + 1) % PitchClassCount;
     Form1->LastQuestionDraw = (question + 1) % PitchClassCount;
-    static_cast<FakeDesktop&>(CurrentDesktop()).ScriptDraws({tonic, question});
+    InstalledFakeDesktop().ScriptDraws({tonic, question});
 }
 
 namespace {

@@ -36,6 +36,14 @@ void FakeDesktop::ShowErrorBox(const QString& title, const QString& text)
         QMessageBox::critical(nullptr, title, text);
 }
 
+FakeDesktop& InstalledFakeDesktop()
+{
+    auto* fake = dynamic_cast<FakeDesktop*>(&CurrentDesktop());
+    if (!fake)
+        qFatal("The program is not running on a FakeDesktop");
+    return *fake;
+}
+
 FakeDesktopScope::FakeDesktopScope()
     : fake_(new FakeDesktop)
     , previous_(InstallDesktop(std::unique_ptr<Desktop>(fake_)))

@@ -44,6 +44,10 @@ public:
     std::mt19937 generator{20261215};
 };
 
+// The desktop the program runs on now, which must be a FakeDesktop: the one way
+// a test reaches it (the fixtures' desktop() returns this too).
+FakeDesktop& InstalledFakeDesktop();
+
 // Installs a fresh FakeDesktop for the lifetime of the object.
 class FakeDesktopScope {
 public:

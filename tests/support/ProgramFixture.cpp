@@ -1,11 +1,8 @@
 #include "ProgramFixture.h"
 
-#include "dialogs/About.h"
-#include "dialogs/Settings.h"
+#include "app/Startup.h"
 #include "dialogs/Stat.h"
-#include "drill/Gp.h"
 #include "platform/Application.h"
-#include "platform/StyleManager.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -14,13 +11,7 @@
 
 ProgramFixture::ProgramFixture(bool withStyle)
 {
-    Application::Initialize();
-    if (withStyle)
-        StyleManager::TrySetStyle(QStringLiteral("Amethyst Kamri"), true);
-    Application::CreateForm(Form1);
-    Application::CreateForm(Form2);
-    Application::CreateForm(Form3);
-    Application::CreateForm(Form4);
+    StartUp(withStyle);
 }
 
 ProgramFixture::~ProgramFixture()

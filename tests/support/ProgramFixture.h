@@ -18,7 +18,7 @@ public:
     explicit ProgramFixture(bool withStyle = false);
     ~ProgramFixture();
 
-    FakeDesktop& desktop() const { return *desktop_; }
+    FakeDesktop& desktop() const { return InstalledFakeDesktop(); }
 
 private:
     FakeDesktopScope desktop_;

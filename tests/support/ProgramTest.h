@@ -7,11 +7,19 @@
 #include <memory>
 
 // A test case whose every test function gets the program's four windows anew,
-// the drill window shown, on a recording desktop.
+// on a recording desktop. By default the windows are unstyled and the drill
+// window is shown; a test case that needs the style, or the drill window not
+// yet shown, says so to the constructor.
 class ProgramTest : public QObject {
     Q_OBJECT
 
 protected:
+    enum class Styled { No, Yes };
+    enum class DrillWindow { Shown, Hidden };
+
+    explicit ProgramTest(Styled styled = Styled::No, DrillWindow drillWindow = DrillWindow::Shown);
+    ~ProgramTest() override;
+
     FakeDesktop& desktop() const { return program_->desktop(); }
 
 protected slots:
@@ -19,5 +27,7 @@ protected slots:
     void cleanup();
 
 private:
+    const Styled styled_;
+    const DrillWindow drillWindow_;
     std::unique_ptr<ProgramFixture> program_;
 };

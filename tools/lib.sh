@@ -1,0 +1,4 @@
+# Sourced by the scripts in tools/ (bash): what they share.
+
+# The repository's top folder, wherever the script is started from.
+repo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
