@@ -11,6 +11,7 @@
 #include "platform/WholeNumber.h"
 #include "platform/WindowState.h"
 #include "platform/Exception.h"
+#include "support/ManualClock.h"
 #include "support/ProgramFixture.h"
 #include "tables/NameTables.h"
 
@@ -452,15 +453,14 @@ void ModelTest::randomWalkKeepsEveryPromise()
                                                                         : 20000;
     qInfo("seed %u, %d steps (replay with LADOVIK_MODEL_SEED=%u)", seed, steps, seed);
 
+    // Only the walk's own ticks count: real time must not add any while a modal
+    // dialog's loop runs.
+    ManualClockScope clock;
     ProgramFixture program;
     program.desktop().notificationArea = notificationArea;
     ModalCloser dialogs;
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
-    // Only the walk's own ticks count: the real timers must not add any while a
-    // modal dialog's loop runs.
-    for (Timer* timer : {Form1->Timer1, Form1->Timer2})
-        timer->findChild<QTimer*>()->setInterval(24 * 3600 * 1000);
 
     ModelRun run(seed);
     run.desktop = &program.desktop();

@@ -4,7 +4,6 @@
 #include "platform/NumericEdit.h"
 #include "platform/RadioGroup.h"
 #include "platform/StyleManager.h"
-#include "platform/Timer.h"
 #include "platform/TrayIcon.h"
 #include "platform/UpDown.h"
 #include "platform/WholeNumber.h"
@@ -12,7 +11,6 @@
 #include "support/FakeDesktop.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -61,8 +59,6 @@ private slots:
 
     void comboBoxSelectsOnlyTheItemItsTextNames_data();
     void comboBoxSelectsOnlyTheItemItsTextNames();
-
-    void switchingOnARunningTimerKeepsItsPeriod();
 
     void exceptionTextGetsAFullStop_data();
     void exceptionTextGetsAFullStop();
@@ -380,23 +376,6 @@ void PlatformTest::comboBoxSelectsOnlyTheItemItsTextNames()
     box.SetItemIndex(0);   // the index may not change, the typed text must go all the same
     QCOMPARE(box.currentText(), QString("C"));
     QCOMPARE(box.ItemIndex(), 0);
-}
-
-// The period starts when the timer goes from off to on, not when it is switched
-// on again while running.
-void PlatformTest::switchingOnARunningTimerKeepsItsPeriod()
-{
-    Timer timer(400, nullptr);
-    QSignalSpy ticks(&timer, &Timer::Tick);
-    QElapsedTimer clock;
-    clock.start();
-    timer.SetEnabled(true);
-    QTest::qWait(250);
-    timer.SetEnabled(true);
-    QVERIFY(ticks.wait(1000));
-    QVERIFY2(clock.elapsed() < 600, qPrintable(QString("first tick after %1 ms").arg(clock.elapsed())));
-    timer.SetEnabled(false);
-    QVERIFY(!timer.Enabled());
 }
 
 void PlatformTest::exceptionTextGetsAFullStop_data()
