@@ -11,7 +11,6 @@
 #include "platform/WholeNumber.h"
 #include "platform/WindowState.h"
 #include "platform/Exception.h"
-#include "support/ManualClock.h"
 #include "support/ProgramFixture.h"
 #include "tables/NameTables.h"
 
@@ -453,9 +452,6 @@ void ModelTest::randomWalkKeepsEveryPromise()
                                                                         : 20000;
     qInfo("seed %u, %d steps (replay with LADOVIK_MODEL_SEED=%u)", seed, steps, seed);
 
-    // Only the walk's own ticks count: real time must not add any while a modal
-    // dialog's loop runs.
-    ManualClockScope clock;
     ProgramFixture program;
     program.desktop().notificationArea = notificationArea;
     ModalCloser dialogs;

@@ -5,6 +5,7 @@
 #include "dialogs/Stat.h"
 #include "drill/Gp.h"
 #include "platform/Application.h"
+#include "platform/RealClock.h"
 #include "platform/StyleManager.h"
 
 #include <QApplication>
@@ -12,7 +13,9 @@
 #include <QEvent>
 #include <QTimer>
 
-ProgramFixture::ProgramFixture(bool withStyle)
+ProgramFixture::ProgramFixture(bool withStyle, Time time)
+    : manualClock_(time == Time::Manual ? new ManualClock : nullptr)
+    , previousClock_(InstallClock(manualClock_ ? std::unique_ptr<Clock>(manualClock_) : std::make_unique<RealClock>()))
 {
     Application::Initialize();
     if (withStyle)
@@ -26,6 +29,14 @@ ProgramFixture::ProgramFixture(bool withStyle)
 ProgramFixture::~ProgramFixture()
 {
     Application::DestroyForms();
+    InstallClock(std::move(previousClock_));
+}
+
+ManualClock& ProgramFixture::clock() const
+{
+    if (!manualClock_)
+        qFatal("the program runs on real time");
+    return *manualClock_;
 }
 
 QStringList StatisticsValues()

@@ -12,3 +12,10 @@ void ProgramTest::cleanup()
 {
     program_.reset();
 }
+
+void ProgramTest::RestartOnRealTime()
+{
+    program_.reset();
+    program_ = std::make_unique<ProgramFixture>(false, ProgramFixture::Time::Real);
+    Form1->show();
+}
