@@ -582,7 +582,7 @@ void ModelTest::randomWalkKeepsEveryPromise()
                              ? quint32(qEnvironmentVariableIntValue("LADOVIK_MODEL_SEED", &seedGiven))
                              : QRandomGenerator::global()->generate();
     const int steps = qEnvironmentVariableIsSet("LADOVIK_MODEL_STEPS") ? qEnvironmentVariableIntValue("LADOVIK_MODEL_STEPS")
-                                                                        : 20000;
+                                                                        : 100000;
     qInfo("seed %u, %d steps (replay with LADOVIK_MODEL_SEED=%u)", seed, steps, seed);
 
     ProgramFixture program;
