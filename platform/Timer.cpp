@@ -1,19 +1,27 @@
 #include "Timer.h"
 
+#include "Clock.h"
+
 Timer::Timer(int intervalMs, QObject* parent)
     : QObject(parent)
+    , intervalMs_(intervalMs)
+    , ticks_(CurrentClock().CreateTickSource(intervalMs, [this] { emit Tick(); }))
 {
-    timer_.setInterval(intervalMs);
-    timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, &Timer::Tick);
+}
+
+Timer::~Timer() = default;
+
+bool Timer::Enabled() const
+{
+    return ticks_->IsActive();
 }
 
 void Timer::SetEnabled(bool enabled)
 {
-    if (enabled == timer_.isActive())
+    if (enabled == Enabled())
         return;
     if (enabled)
-        timer_.start();
+        ticks_->Start();
     else
-        timer_.stop();
+        ticks_->Stop();
 }

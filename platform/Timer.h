@@ -1,23 +1,29 @@
 #pragma once
 
 #include <QObject>
-#include <QTimer>
+
+#include <memory>
+
+class TickSource;
 
 // A repeating timer switched on and off by Enabled. Switching on a timer that is
 // already on leaves its period running (QTimer::start would begin it again).
+// Its ticks come from the clock in use when it is made.
 class Timer : public QObject {
     Q_OBJECT
 
 public:
     Timer(int intervalMs, QObject* parent);
+    ~Timer() override;
 
-    bool Enabled() const { return timer_.isActive(); }
+    bool Enabled() const;
     void SetEnabled(bool enabled);
-    int Interval() const { return timer_.interval(); }
+    int Interval() const { return intervalMs_; }
 
 signals:
     void Tick();
 
 private:
-    QTimer timer_{this};
+    int intervalMs_;
+    std::unique_ptr<TickSource> ticks_;
 };

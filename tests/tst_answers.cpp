@@ -7,7 +7,6 @@
 #include "support/ProgramTest.h"
 #include "tables/NameTables.h"
 
-#include <QElapsedTimer>
 #include <QtTest>
 
 
@@ -18,7 +17,7 @@ namespace {
 void Pose(bool noteMode, int tonic, int question)
 {
     Form1->RadioGroup2->SetItemIndex(noteMode ? 1 : 0);
-    static_cast<FakeDesktop&>(CurrentDesktop()).ScriptDraws({5, 5});
+    InstalledFakeDesktop().ScriptDraws({5, 5});
     Form1->Button1->click();
     Form1->ComboBox1->SetItemIndex(tonic);
     Form1->Question = question;
@@ -241,15 +240,15 @@ void AnswersTest::rightAnswerHidesToTheTrayWhenAsked()
 void AnswersTest::markStaysOnePeriodFromTheFirstWrongAnswer()
 {
     Pose(true, 0, 4);
-    QElapsedTimer clock;
-    clock.start();
     Press(0);
-    QTest::qWait(500);
+    clock().Advance(500);
     Press(1);
     QVERIFY(Form1->Image1->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!Form1->Image1->isVisible(), 2000);
-    const qint64 shown = clock.elapsed();
-    QVERIFY2(shown >= 780 && shown < 1150, qPrintable(QString("mark shown for %1 ms").arg(shown)));
+    clock().Advance(299);
+    QVERIFY(Form1->Image1->isVisible());
+    QVERIFY(Form1->Timer2->Enabled());
+    clock().Advance(1);
+    QVERIFY(!Form1->Image1->isVisible());
     QVERIFY(!Form1->Timer2->Enabled());
 }
 

@@ -260,6 +260,8 @@ QList<QMessageBox*> OpenErrorBoxes()
 // own slot would hold the clock at 00:01 for as long as it stays open.
 void ClockTest::clockKeepsTickingUnderTheErrorBox()
 {
+    RestartOnRealTime();
+    Form1->Button1->click();
     desktop().realErrorBoxes = true;
     TimeLimit("abc");
     Form1->Timer1->SetEnabled(false);
@@ -339,18 +341,23 @@ void ClockTest::markTimerHidesTheMark()
     QVERIFY(Form1->Image1->isVisible());
     Form1->Button1->click();   // a stop leaves the mark to its timer
     QVERIFY(Form1->Image1->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!Form1->Image1->isVisible(), 1500);
+    clock().Advance(799);
+    QVERIFY(Form1->Image1->isVisible());
+    clock().Advance(1);
+    QVERIFY(!Form1->Image1->isVisible());
     QVERIFY(!Form1->Timer2->Enabled());
 }
 
 void ClockTest::clockKeepsCountingUnderAModalDialog()
 {
     ModalCloser dialogs;
-    dialogs.whileOpen = [](QDialog&) { QTest::qWait(1300); };
+    dialogs.whileOpen = [this](QDialog&) { clock().Advance(1300); };
     Form1->N1->trigger();
     Form1->N2->trigger();
     QCOMPARE(dialogs.shown, QStringList({"Настройки", "О программе"}));
-    QVERIFY2(Form1->Seconds >= 2, qPrintable(QString::number(Form1->Seconds)));
+    QCOMPARE(Form1->Seconds, qint64(2));
+    QCOMPARE(Form1->Label3->text(), QString("00:02"));
+    QVERIFY(Running());
 }
 
 QTEST_MAIN(ClockTest)

@@ -1,6 +1,7 @@
-// A seeded random walk of user steps across all four windows, checked after
-// every step against a plain reference model of the session. Set
-// LADOVIK_MODEL_SEED to replay a failure and LADOVIK_MODEL_STEPS for its length.
+// A seeded random walk of user steps across all four windows, with time passing
+// on the test's clock between them, checked after every step against a plain
+// reference model of the session. Set LADOVIK_MODEL_SEED to replay a failure
+// and LADOVIK_MODEL_STEPS for its length.
 #include "dialogs/About.h"
 #include "dialogs/Settings.h"
 #include "dialogs/Stat.h"
@@ -11,6 +12,7 @@
 #include "platform/WholeNumber.h"
 #include "platform/WindowState.h"
 #include "platform/Exception.h"
+#include "support/ManualClock.h"
 #include "support/ProgramFixture.h"
 #include "tables/NameTables.h"
 
@@ -18,10 +20,15 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <iterator>
 #include <optional>
 #include <random>
+#include <vector>
 
 namespace {
+
+constexpr qint64 ClockPeriodMs = 1000;
+constexpr qint64 MarkPeriodMs = 800;
 
 // What the program should look like, kept by the same steps in plain code.
 struct Model {
@@ -39,6 +46,9 @@ struct Model {
     QString tonicText = "C";
     bool hidden = false;
     bool mark = false;
+    qint64 now = 0;        // on the test's clock
+    qint64 nextTick = 0;   // of the session clock, while running
+    qint64 markGoes = 0;   // while the mark shows
     bool checks[7] = {};   // CheckBox1..6 at 1..6
     QString limit = "1";
     QString period = "60";
@@ -70,22 +80,68 @@ const QStringList EditTexts = {"1", "2", "0", "60", "3", "", " ", "abc", "-1", "
                                "2147483648", "99999999999999999999", QString(QChar(0x0663)), "1\n2"};
 const QStringList TonicTexts = {"C", "D", "F#/Gb", "Bb", "G", "c", " D", "", "xyz", "A#", QString(300, u'я')};
 
+enum class StepKind {
+    StartOrStop,
+    RightAnswer,
+    WrongAnswer,
+    DrillKind,
+    TonicKind,
+    TonicText,
+    SettingsCheckBox,
+    TonicNotation,
+    DegreeSpelling,
+    NoteNotation,
+    Defaults,
+    TimeLimitText,
+    ReminderText,
+    Moment,
+    Second,
+    Seconds,
+    HideToTray,
+    BackFromTray,
+    MenuCommand,
+};
+
 class ModelRun {
 public:
-    explicit ModelRun(quint32 seed)
+    ModelRun(quint32 seed, FakeDesktop& desktop, ManualClock& clock, const ModalCloser& dialogs)
         : random_(seed)
+        , desktop_(desktop)
+        , clock_(clock)
+        , dialogs_(dialogs)
     {
     }
 
-    void Step(int kind);
-    void Check(int step, int kind) const;
+    void Step(StepKind kind);
+    void Check(int step, StepKind kind) const;
     QString Summary() const
     {
-        return QString("%1 sessions, %2 right and %3 wrong answers, %4 ticks, %5 statistics shown, %6 errors reported")
-            .arg(sessions_).arg(rights_).arg(wrongs_).arg(ticks_).arg(m_.statisticsShown).arg(m_.errors);
+        return QString("%1 sessions, %2 right and %3 wrong answers, %4 ticks in %5 s, %6 statistics shown, "
+                       "%7 errors reported")
+            .arg(sessions_).arg(rights_).arg(wrongs_).arg(ticks_).arg(m_.now / 1000).arg(m_.statisticsShown)
+            .arg(m_.errors);
     }
-    FakeDesktop* desktop = nullptr;
-    ModalCloser* dialogs = nullptr;
+
+    // The steps, one for each kind.
+    void StartOrStop();
+    void RightAnswer() { Answer(true); }
+    void WrongAnswer() { Answer(false); }
+    void ChooseDrillKind();
+    void ChooseTonicKind();
+    void TypeTonic();
+    void ClickSettingsCheckBox();
+    void ChooseTonicNotation() { SetNotation(Pick(3)); }
+    void ChooseDegreeSpelling();
+    void ChooseNoteNotation();
+    void RestoreDefaults();
+    void TypeTimeLimit();
+    void TypeReminderPeriod();
+    void WaitAMoment() { LetTimePass(1 + Pick(999)); }
+    void WaitASecond() { LetTimePass(ClockPeriodMs); }
+    void WaitSeconds() { LetTimePass(1 + Pick(10000)); }
+    void HideToTray();
+    void BringBackFromTray();
+    void OpenMenuCommand();
 
 private:
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
@@ -102,16 +158,65 @@ private:
     void Stop(bool showStatistics);
     void Answer(bool right);
     void ClickItem(RadioGroup* group, int index);
+    void LetTimePass(qint64 ms);
     void Tick();
     void SetNotation(int notation);
 
     std::mt19937 random_;
+    FakeDesktop& desktop_;
+    ManualClock& clock_;
+    const ModalCloser& dialogs_;
     Model m_;
     int sessions_ = 0;
     int rights_ = 0;
     int wrongs_ = 0;
     int ticks_ = 0;
 };
+
+struct StepKindEntry {
+    StepKind kind;
+    const char* name;
+    double weight;
+    void (ModelRun::*step)();
+};
+
+// Weighted so that sessions run long enough to meet their limits and reminders,
+// and that answers often come less than the mark's period apart.
+constexpr StepKindEntry StepKinds[] = {
+    {StepKind::StartOrStop, "start or stop", 1, &ModelRun::StartOrStop},
+    {StepKind::RightAnswer, "right answer", 18, &ModelRun::RightAnswer},
+    {StepKind::WrongAnswer, "wrong answer", 6, &ModelRun::WrongAnswer},
+    {StepKind::DrillKind, "drill kind", 1, &ModelRun::ChooseDrillKind},
+    {StepKind::TonicKind, "tonic kind", 1, &ModelRun::ChooseTonicKind},
+    {StepKind::TonicText, "tonic typed", 2, &ModelRun::TypeTonic},
+    {StepKind::SettingsCheckBox, "settings check box", 2, &ModelRun::ClickSettingsCheckBox},
+    {StepKind::TonicNotation, "tonic notation", 1, &ModelRun::ChooseTonicNotation},
+    {StepKind::DegreeSpelling, "degree spelling", 1, &ModelRun::ChooseDegreeSpelling},
+    {StepKind::NoteNotation, "note notation", 1, &ModelRun::ChooseNoteNotation},
+    {StepKind::Defaults, "defaults", 0.3, &ModelRun::RestoreDefaults},
+    {StepKind::TimeLimitText, "time limit typed", 1, &ModelRun::TypeTimeLimit},
+    {StepKind::ReminderText, "reminder period typed", 1, &ModelRun::TypeReminderPeriod},
+    {StepKind::Moment, "a moment passes", 16, &ModelRun::WaitAMoment},
+    {StepKind::Second, "a second passes", 20, &ModelRun::WaitASecond},
+    {StepKind::Seconds, "seconds pass", 2, &ModelRun::WaitSeconds},
+    {StepKind::HideToTray, "hide to the tray", 1, &ModelRun::HideToTray},
+    {StepKind::BackFromTray, "back from the tray", 2, &ModelRun::BringBackFromTray},
+    {StepKind::MenuCommand, "menu command", 1, &ModelRun::OpenMenuCommand},
+};
+
+constexpr bool StepKindsInOrder()
+{
+    for (std::size_t i = 0; i < std::size(StepKinds); ++i)
+        if (std::size_t(StepKinds[i].kind) != i)
+            return false;
+    return true;
+}
+static_assert(StepKindsInOrder(), "StepKinds lists every kind once, in the order of the enum");
+
+const StepKindEntry& EntryOf(StepKind kind)
+{
+    return StepKinds[std::size_t(kind)];
+}
 
 QString NextItem(const Model& m)
 {
@@ -128,14 +233,20 @@ QString NextItem(const Model& m)
     return BothNames[m.question];
 }
 
+void ModelRun::Step(StepKind kind)
+{
+    (this->*EntryOf(kind).step)();
+}
+
 void ModelRun::Start()
 {
     const int tonic = DrawOtherThan(m_.lastTonic);
     const int question = DrawOtherThan(m_.lastQuestion, m_.degreeOption == 1);
-    desktop->ScriptDraws({tonic, question});
+    desktop_.ScriptDraws({tonic, question});
     Form1->Button1->click();
     ++sessions_;
     m_.running = true;
+    m_.nextTick = m_.now + ClockPeriodMs;
     m_.seconds = m_.reminder = 0;
     m_.clock = "00:00";
     m_.lastTonic = tonic;
@@ -171,7 +282,7 @@ void ModelRun::Answer(bool right)
     if (tonic >= 0) {
         const int nextTonic = DrawOtherThan(m_.lastTonic);
         const int nextQuestion = DrawOtherThan(m_.lastQuestion);
-        desktop->ScriptDraws({nextTonic, nextQuestion});
+        desktop_.ScriptDraws({nextTonic, nextQuestion});
         m_.lastTonic = nextTonic;
         m_.lastQuestion = nextQuestion;
         ++(right ? rights_ : wrongs_);
@@ -186,6 +297,9 @@ void ModelRun::Answer(bool right)
                 m_.hidden = true;
         } else {
             ++m_.wrong;
+            // A second wrong answer leaves the mark's period running.
+            if (!m_.mark)
+                m_.markGoes = m_.now + MarkPeriodMs;
             m_.mark = true;
         }
     }
@@ -208,11 +322,31 @@ void ModelRun::SetNotation(int notation)
     m_.tonicText = "C";
 }
 
+// The session clock's ticks and the mark's end, in the order they fall due on
+// the way; the two do not touch each other's state, so a tie may go either way.
+void ModelRun::LetTimePass(qint64 ms)
+{
+    clock_.Advance(ms);
+    const qint64 until = m_.now + ms;
+    for (;;) {
+        const bool tickDue = m_.running && m_.nextTick <= until;
+        const bool markDue = m_.mark && m_.markGoes <= until;
+        if (tickDue && (!markDue || m_.nextTick <= m_.markGoes)) {
+            m_.now = m_.nextTick;
+            m_.nextTick += ClockPeriodMs;
+            Tick();
+        } else if (markDue) {
+            m_.now = m_.markGoes;
+            m_.mark = false;
+        } else {
+            break;
+        }
+    }
+    m_.now = until;
+}
+
 void ModelRun::Tick()
 {
-    if (!m_.running)
-        return;
-    emit Form1->Timer1->Tick();
     ++ticks_;
     m_.seconds += 1;
     m_.reminder += 1;
@@ -251,135 +385,134 @@ void ModelRun::Tick()
     m_.lastTickFailure.reset();
 }
 
-void ModelRun::Step(int kind)
+void ModelRun::StartOrStop()
 {
-    switch (kind) {
-    case 0:   // Start or Stop
-        if (m_.running)
-            Form1->Button1->click(), Stop(m_.checks[1]);
-        else
-            Start();
-        break;
-    case 1:
-    case 2:
-    case 3:
-        Answer(true);
-        break;
-    case 4:
-    case 5:
-        Answer(false);
-        break;
-    case 6:   // drill mode, by the user's click
-        if (!m_.running && !m_.hidden) {
-            const int index = Pick(2);
-            ClickItem(Form1->RadioGroup2, index);
-            m_.noteMode = index == 1;
-        }
-        break;
-    case 7:   // tonic kind
-        if (!m_.running && !m_.hidden) {
-            const int index = Pick(2);
-            ClickItem(Form1->RadioGroup1, index);
-            m_.randomTonic = index == 1;
-        }
-        break;
-    case 8:   // typing into the tonic box
-        if (!m_.randomTonic && !m_.hidden) {
-            const QString text = Pick(2) ? m_.tonicItems[Pick(12)] : TonicTexts[Pick(TonicTexts.size())];
-            // A text that names an item, ignoring case, is that item at once,
-            // whether or not the user then leaves the field.
-            Form1->ComboBox1->lineEdit()->setText(text);
-            if (Pick(2))
-                emit Form1->ComboBox1->lineEdit()->editingFinished();
-            m_.tonicText = text;
-            for (const QString& tonic : m_.tonicItems)
-                if (!text.isEmpty() && tonic.compare(text, Qt::CaseInsensitive) == 0)
-                    m_.tonicText = tonic;
-        }
-        break;
-    case 9: {   // a check box of the settings dialog
-        const int box = 1 + Pick(6);
-        if (box == 4 && !m_.checks[3])
-            break;
-        QCheckBox* boxes[] = {nullptr, Form3->CheckBox1, Form3->CheckBox2, Form3->CheckBox3,
-                              Form3->CheckBox4, Form3->CheckBox5, Form3->CheckBox6};
-        boxes[box]->click();
-        m_.checks[box] = !m_.checks[box];
-        if (box == 3)
-            m_.checks[4] = false;
-        break;
-    }
-    case 10:
-        SetNotation(Pick(3));
-        break;
-    case 11:
-        m_.degreeOption = Pick(2);
-        Form3->RadioGroup2->SetItemIndex(m_.degreeOption);
-        break;
-    case 12:
-        m_.noteOption = Pick(4);
-        Form3->RadioGroup3->SetItemIndex(m_.noteOption);
-        break;
-    case 13:   // "По умолчанию"
-        Form3->Button1->click();
-        for (bool& check : m_.checks)
-            check = false;
-        if (m_.tonicNotation != 2) {
-            m_.tonicNotation = 2;
-            Stop(false);
-            m_.tonicItems = BothNames;
-            m_.tonicText = "C";
-        }
-        m_.degreeOption = 1;
-        m_.noteOption = 3;
-        break;
-    case 14:
-        m_.limit = EditTexts[Pick(EditTexts.size())];
-        Form3->Edit1->setText(m_.limit);
-        break;
-    case 15:
-        m_.period = EditTexts[Pick(EditTexts.size())];
-        Form3->Edit2->setText(m_.period);
-        break;
-    case 16:
-    case 17:
-    case 18:
-    case 19:
-        Tick();
-        break;
-    case 20:   // the mark's timer
-        if (Form1->Timer2->Enabled()) {
-            emit Form1->Timer2->Tick();
-            m_.mark = false;
-        }
-        break;
-    case 21:
-        if (!m_.hidden) {
-            Form1->N4->trigger();
-            m_.hidden = true;
-        }
-        break;
-    case 22:
-        if (m_.hidden) {
-            if (Pick(2))
-                Form1->N5->trigger();
-            else
-                emit Form1->TrayIcon1->Click();
-            m_.hidden = false;
-        }
-        break;
-    case 23:
-        if (!m_.hidden) {
-            QAction* commands[] = {Form1->N1, Form1->N2, Form1->N3};
-            commands[Pick(3)]->trigger();
-        }
-        break;
+    if (m_.running) {
+        Form1->Button1->click();
+        Stop(m_.checks[1]);
+    } else {
+        Start();
     }
 }
 
-void ModelRun::Check(int step, int kind) const
+// By the user's click, as the controls are locked while a session runs.
+void ModelRun::ChooseDrillKind()
 {
-    const QString where = QString("step %1 (kind %2): ").arg(step).arg(kind);
+    if (m_.running || m_.hidden)
+        return;
+    const int index = Pick(2);
+    ClickItem(Form1->RadioGroup2, index);
+    m_.noteMode = index == 1;
+}
+
+void ModelRun::ChooseTonicKind()
+{
+    if (m_.running || m_.hidden)
+        return;
+    const int index = Pick(2);
+    ClickItem(Form1->RadioGroup1, index);
+    m_.randomTonic = index == 1;
+}
+
+void ModelRun::TypeTonic()
+{
+    if (m_.randomTonic || m_.hidden)
+        return;
+    const QString text = Pick(2) ? m_.tonicItems[Pick(12)] : TonicTexts[Pick(TonicTexts.size())];
+    // A text that names an item, ignoring case, is that item at once,
+    // whether or not the user then leaves the field.
+    Form1->ComboBox1->lineEdit()->setText(text);
+    if (Pick(2))
+        emit Form1->ComboBox1->lineEdit()->editingFinished();
+    m_.tonicText = text;
+    for (const QString& tonic : m_.tonicItems)
+        if (!text.isEmpty() && tonic.compare(text, Qt::CaseInsensitive) == 0)
+            m_.tonicText = tonic;
+}
+
+void ModelRun::ClickSettingsCheckBox()
+{
+    const int box = 1 + Pick(6);
+    if (box == 4 && !m_.checks[3])
+        return;
+    QCheckBox* boxes[] = {nullptr, Form3->CheckBox1, Form3->CheckBox2, Form3->CheckBox3,
+                          Form3->CheckBox4, Form3->CheckBox5, Form3->CheckBox6};
+    boxes[box]->click();
+    m_.checks[box] = !m_.checks[box];
+    if (box == 3)
+        m_.checks[4] = false;
+}
+
+void ModelRun::ChooseDegreeSpelling()
+{
+    m_.degreeOption = Pick(2);
+    Form3->RadioGroup2->SetItemIndex(m_.degreeOption);
+}
+
+void ModelRun::ChooseNoteNotation()
+{
+    m_.noteOption = Pick(4);
+    Form3->RadioGroup3->SetItemIndex(m_.noteOption);
+}
+
+// "По умолчанию"
+void ModelRun::RestoreDefaults()
+{
+    Form3->Button1->click();
+    for (bool& check : m_.checks)
+        check = false;
+    if (m_.tonicNotation != 2) {
+        m_.tonicNotation = 2;
+        Stop(false);
+        m_.tonicItems = BothNames;
+        m_.tonicText = "C";
+    }
+    m_.degreeOption = 1;
+    m_.noteOption = 3;
+}
+
+void ModelRun::TypeTimeLimit()
+{
+    m_.limit = EditTexts[Pick(EditTexts.size())];
+    Form3->Edit1->setText(m_.limit);
+}
+
+void ModelRun::TypeReminderPeriod()
+{
+    m_.period = EditTexts[Pick(EditTexts.size())];
+    Form3->Edit2->setText(m_.period);
+}
+
+void ModelRun::HideToTray()
+{
+    if (m_.hidden)
+        return;
+    Form1->N4->trigger();
+    m_.hidden = true;
+}
+
+void ModelRun::BringBackFromTray()
+{
+    if (!m_.hidden)
+        return;
+    if (Pick(2))
+        Form1->N5->trigger();
+    else
+        emit Form1->TrayIcon1->Click();
+    m_.hidden = false;
+}
+
+void ModelRun::OpenMenuCommand()
+{
+    if (m_.hidden)
+        return;
+    QAction* commands[] = {Form1->N1, Form1->N2, Form1->N3};
+    commands[Pick(3)]->trigger();
+}
+
+void ModelRun::Check(int step, StepKind kind) const
+{
+    const QString where = QString("step %1 (%2): ").arg(step).arg(EntryOf(kind).name);
     auto expect = [&](bool condition, const char* what) {
         if (!condition)
             QTest::qFail(qPrintable(where + what), __FILE__, __LINE__);
@@ -415,9 +548,9 @@ void ModelRun::Check(int step, int kind) const
     ok &= expect(Form1->Image1->isVisibleTo(Form1) == m_.mark, "wrong-answer mark");
     ok &= expect(Form1->Timer2->Enabled() == m_.mark, "mark timer on exactly while the mark shows");
     ok &= expect(StatisticsValues() == m_.statistics, "statistics dialog values");
-    ok &= expect(dialogs->statistics.size() == m_.statisticsShown, "statistics shown when asked");
-    ok &= expect(desktop->errors.size() == m_.errors, "conversion errors reported once each");
-    for (const auto& error : desktop->errors)
+    ok &= expect(dialogs_.statistics.size() == m_.statisticsShown, "statistics shown when asked");
+    ok &= expect(desktop_.errors.size() == m_.errors, "conversion errors reported once each");
+    for (const auto& error : desktop_.errors)
         ok &= expect(error.text.contains("не целое число"), "an error other than a conversion error");
     if (!ok)
         qInfo() << "model" << m_.line << m_.item << m_.tonicText << m_.hidden << m_.running << "program" << Form1->TrayIcon1->Visible() << Form1->isMinimized() << Form1->isVisible() << Form1->Label7->text()
@@ -449,7 +582,7 @@ void ModelTest::randomWalkKeepsEveryPromise()
                              ? quint32(qEnvironmentVariableIntValue("LADOVIK_MODEL_SEED", &seedGiven))
                              : QRandomGenerator::global()->generate();
     const int steps = qEnvironmentVariableIsSet("LADOVIK_MODEL_STEPS") ? qEnvironmentVariableIntValue("LADOVIK_MODEL_STEPS")
-                                                                        : 20000;
+                                                                        : 100000;
     qInfo("seed %u, %d steps (replay with LADOVIK_MODEL_SEED=%u)", seed, steps, seed);
 
     ProgramFixture program;
@@ -457,19 +590,15 @@ void ModelTest::randomWalkKeepsEveryPromise()
     ModalCloser dialogs;
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
-    // Only the walk's own ticks count: the real timers must not add any while a
-    // modal dialog's loop runs.
-    for (Timer* timer : {Form1->Timer1, Form1->Timer2})
-        timer->findChild<QTimer*>()->setInterval(24 * 3600 * 1000);
 
-    ModelRun run(seed);
-    run.desktop = &program.desktop();
-    run.dialogs = &dialogs;
+    ModelRun run(seed, program.desktop(), program.clock(), dialogs);
     std::mt19937 kinds(seed ^ 0x9e3779b9u);
-    // Weighted so that sessions run long enough to meet their limits and reminders.
-    std::discrete_distribution<int> kind_of_step({1, 6, 6, 6, 3, 3, 1, 1, 2, 2, 1, 1, 1, 0.3, 1, 1, 8, 8, 8, 8, 2, 1, 2, 1});
+    std::vector<double> weights;
+    for (const StepKindEntry& entry : StepKinds)
+        weights.push_back(entry.weight);
+    std::discrete_distribution<int> kindOfStep(weights.begin(), weights.end());
     for (int step = 0; step < steps; ++step) {
-        const int kind = kind_of_step(kinds);
+        const auto kind = StepKind(kindOfStep(kinds));
         run.Step(kind);
         // Between two user actions the event loop runs: window-state echoes of
         // the platform arrive before the next action, as on a real desktop.

@@ -3,13 +3,16 @@
 #include "app/Startup.h"
 #include "dialogs/Stat.h"
 #include "platform/Application.h"
+#include "platform/RealClock.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QTimer>
 
-ProgramFixture::ProgramFixture(bool withStyle)
+ProgramFixture::ProgramFixture(bool withStyle, Time time)
+    : manualClock_(time == Time::Manual ? new ManualClock : nullptr)
+    , previousClock_(InstallClock(manualClock_ ? std::unique_ptr<Clock>(manualClock_) : std::make_unique<RealClock>()))
 {
     StartUp(withStyle);
 }
@@ -17,6 +20,14 @@ ProgramFixture::ProgramFixture(bool withStyle)
 ProgramFixture::~ProgramFixture()
 {
     Application::DestroyForms();
+    InstallClock(std::move(previousClock_));
+}
+
+ManualClock& ProgramFixture::clock() const
+{
+    if (!manualClock_)
+        qFatal("the program runs on real time");
+    return *manualClock_;
 }
 
 QStringList StatisticsValues()

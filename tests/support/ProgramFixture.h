@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeDesktop.h"
+#include "ManualClock.h"
 
 #include <QList>
 #include <QObject>
@@ -13,15 +14,22 @@ class QDialog;
 
 // The four windows created as start-up creates them, on a recording desktop,
 // without a message loop of their own. Destroyed again with the fixture.
+// Their timers run on a manual clock that the test advances, or on real time
+// for a test of Qt's own timer delivery.
 class ProgramFixture {
 public:
-    explicit ProgramFixture(bool withStyle = false);
+    enum class Time { Manual, Real };
+
+    explicit ProgramFixture(bool withStyle = false, Time time = Time::Manual);
     ~ProgramFixture();
 
     FakeDesktop& desktop() const { return InstalledFakeDesktop(); }
+    ManualClock& clock() const;
 
 private:
     FakeDesktopScope desktop_;
+    ManualClock* manualClock_;
+    std::unique_ptr<Clock> previousClock_;
 };
 
 // Answers every modal dialog of the program as a user would: notes which one

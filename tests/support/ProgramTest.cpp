@@ -12,12 +12,23 @@ ProgramTest::~ProgramTest() = default;
 
 void ProgramTest::init()
 {
-    program_ = std::make_unique<ProgramFixture>(styled_ == Styled::Yes);
-    if (drillWindow_ == DrillWindow::Shown)
-        Form1->show();
+    Start(ProgramFixture::Time::Manual);
 }
 
 void ProgramTest::cleanup()
 {
     program_.reset();
+}
+
+void ProgramTest::RestartOnRealTime()
+{
+    program_.reset();
+    Start(ProgramFixture::Time::Real);
+}
+
+void ProgramTest::Start(ProgramFixture::Time time)
+{
+    program_ = std::make_unique<ProgramFixture>(styled_ == Styled::Yes, time);
+    if (drillWindow_ == DrillWindow::Shown)
+        Form1->show();
 }

@@ -7,9 +7,9 @@
 #include <memory>
 
 // A test case whose every test function gets the program's four windows anew,
-// on a recording desktop. By default the windows are unstyled and the drill
-// window is shown; a test case that needs the style, or the drill window not
-// yet shown, says so to the constructor.
+// on a recording desktop and a manual clock. By default the windows are
+// unstyled and the drill window is shown; a test case that needs the style, or
+// the drill window not yet shown, says so to the constructor.
 class ProgramTest : public QObject {
     Q_OBJECT
 
@@ -21,12 +21,18 @@ protected:
     ~ProgramTest() override;
 
     FakeDesktop& desktop() const { return program_->desktop(); }
+    ManualClock& clock() const { return program_->clock(); }
+
+    // Brings the program up anew on real time, for a test of Qt's own timer delivery.
+    void RestartOnRealTime();
 
 protected slots:
     void init();
     void cleanup();
 
 private:
+    void Start(ProgramFixture::Time time);
+
     const Styled styled_;
     const DrillWindow drillWindow_;
     std::unique_ptr<ProgramFixture> program_;

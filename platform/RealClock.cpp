@@ -1,0 +1,29 @@
+#include "RealClock.h"
+
+#include <QTimer>
+
+namespace {
+
+class TimerTickSource : public TickSource {
+public:
+    TimerTickSource(int intervalMs, std::function<void()> tick)
+    {
+        timer_.setInterval(intervalMs);
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, std::move(tick));
+    }
+
+    void Start() override { timer_.start(); }
+    void Stop() override { timer_.stop(); }
+    bool IsActive() const override { return timer_.isActive(); }
+
+private:
+    QTimer timer_;
+};
+
+} // namespace
+
+std::unique_ptr<TickSource> RealClock::CreateTickSource(int intervalMs, std::function<void()> tick)
+{
+    return std::make_unique<TimerTickSource>(intervalMs, std::move(tick));
+}
