@@ -4,7 +4,7 @@
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 
-.PHONY: run test setup build screenshots package bench memcheck
+.PHONY: run test setup build screenshots package bench memcheck format format-check
 
 setup:
 	bash tools/setup.sh
@@ -21,6 +21,15 @@ test: build
 	cmake -S . -B $(BUILD)-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLADOVIK_SANITIZE=ON
 	cmake --build $(BUILD)-sanitize
 	cd $(BUILD)-sanitize && ctest --output-on-failure
+
+# The house layout (.clang-format): applied to every C++ file, or checked.
+CXX_SOURCES = $(shell git ls-files '*.cpp' '*.h')
+
+format: setup
+	clang-format -i $(CXX_SOURCES)
+
+format-check: setup
+	clang-format --dry-run --Werror $(CXX_SOURCES)
 
 screenshots: build
 	bash tools/screenshots.sh $(BUILD) docs/screenshots
