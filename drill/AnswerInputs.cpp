@@ -1,0 +1,55 @@
+#include "AnswerInputs.h"
+
+#include "drill/Gp.h"
+#include "platform/PianoKeys.h"
+#include "platform/Tag.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+
+AnswerInputs::AnswerInputs(TForm1& window)
+    : QObject(&window)
+    , window_(window)
+{
+    for (QPushButton* button : window_.Keypad())
+        button->setToolTip(QStringLiteral("Клавиша ") + PianoKeyLetter(Tag(button)));
+    // Key presses that no control of the window took come up to the window itself.
+    window_.installEventFilter(this);
+}
+
+bool AnswerInputs::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &window_ && event->type() == QEvent::KeyPress && TakesInput()) {
+        const int answer = PianoKeyOf(*static_cast<QKeyEvent*>(event));
+        if (answer >= 0 && Answer(answer))
+            return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// A dialog open over the program holds every click of the drill window.
+bool AnswerInputs::TakesInput() const
+{
+    return window_.isActiveWindow() && !QApplication::activeModalWidget();
+}
+
+// Clicks the button as the mouse does: judged at once, and shown pressed for a moment.
+bool AnswerInputs::Answer(int answer)
+{
+    QPushButton* button = KeypadButton(answer);
+    if (!button || !button->isEnabled())
+        return false;
+    button->click();
+    button->setDown(true);
+    QTimer::singleShot(PressedLookMs, button, [button] { button->setDown(false); });
+    return true;
+}
+
+QPushButton* AnswerInputs::KeypadButton(int answer) const
+{
+    for (QPushButton* button : window_.Keypad())
+        if (Tag(button) == answer)
+            return button;
+    return nullptr;
+}
