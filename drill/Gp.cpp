@@ -3,6 +3,7 @@
 #include "dialogs/About.h"
 #include "dialogs/Settings.h"
 #include "dialogs/Stat.h"
+#include "drill/AnswerInputs.h"
 #include "platform/Application.h"
 #include "platform/Desktop.h"
 #include "platform/ShellOpen.h"
@@ -68,6 +69,7 @@ TForm1::TForm1(QWidget* owner)
     BindHandler(TrayIcon1, &TrayIcon::Click, this, &TForm1::TrayIcon1Click);
     BindHandler(N5, &QAction::triggered, this, &TForm1::TrayIcon1Click);
     BindHandler(N1, &QAction::triggered, this, &TForm1::N1Click);
+    new AnswerInputs(*this);
 }
 
 TForm1::~TForm1() = default;

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class MidiInput;
 class QWidget;
 
 // What the program asks of the desktop it runs on. The real desktop and the
@@ -34,6 +35,10 @@ public:
 
     // A modal error box with the error icon and an OK button.
     virtual void ShowErrorBox(const QString& title, const QString& text) = 0;
+
+    // Listens to the desktop's MIDI keyboards, those there now and those plugged
+    // in later, for as long as the input lives.
+    virtual std::unique_ptr<MidiInput> ListenToMidi() = 0;
 };
 
 Desktop& CurrentDesktop();

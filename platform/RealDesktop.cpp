@@ -1,5 +1,7 @@
 #include "RealDesktop.h"
 
+#include "SystemMidiInput.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -91,4 +93,9 @@ int RealDesktop::Random(int range)
 void RealDesktop::ShowErrorBox(const QString& title, const QString& text)
 {
     QMessageBox::critical(nullptr, title, text);
+}
+
+std::unique_ptr<MidiInput> RealDesktop::ListenToMidi()
+{
+    return std::make_unique<SystemMidiInput>();
 }

@@ -18,6 +18,7 @@ public:
     void Reseed() override;
     int Random(int range) override;
     void ShowErrorBox(const QString& title, const QString& text) override;
+    std::unique_ptr<MidiInput> ListenToMidi() override;
 
 private:
     QString soundModulePath_;

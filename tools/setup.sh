@@ -14,6 +14,7 @@ build_packages=(
   qt6-qpa-plugins
   fonts-wine fonts-dejavu-core xdg-utils
   fp-utils
+  librtmidi-dev libjack-jackd2-dev jackd2
   pulseaudio pulseaudio-utils desktop-file-utils appstream dpkg-dev
   libbenchmark-dev valgrind python3
   xvfb xauth xdotool imagemagick x11-utils
@@ -45,4 +46,6 @@ echo "Installing: ${missing[*]}"
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
 "${sudo[@]}" apt-get update -qq
+# jackd2 asks whether to let JACK run with real-time priority; the tests run it without.
+echo "jackd2 jackd/tweak_rt_limits boolean false" | "${sudo[@]}" debconf-set-selections
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

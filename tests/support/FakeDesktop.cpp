@@ -1,5 +1,7 @@
 #include "FakeDesktop.h"
 
+#include "platform/SystemMidiInput.h"
+
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QWidget>
@@ -34,6 +36,13 @@ void FakeDesktop::ShowErrorBox(const QString& title, const QString& text)
     log.append("error " + text);
     if (realErrorBoxes)
         QMessageBox::critical(nullptr, title, text);
+}
+
+std::unique_ptr<MidiInput> FakeDesktop::ListenToMidi()
+{
+    std::unique_ptr<MidiInput> input = systemMidi ? std::make_unique<SystemMidiInput>() : std::make_unique<MidiInput>();
+    midi = input.get();
+    return input;
 }
 
 FakeDesktop& InstalledFakeDesktop()

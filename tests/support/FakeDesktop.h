@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Desktop.h"
+#include "platform/MidiInput.h"
 
 #include <QList>
 #include <QPointer>
@@ -29,6 +30,7 @@ public:
     void Reseed() override { log.append("reseed"); }
     int Random(int range) override;
     void ShowErrorBox(const QString& title, const QString& text) override;
+    std::unique_ptr<MidiInput> ListenToMidi() override;
 
     void ScriptDraws(std::initializer_list<int> draws) { script.insert(script.end(), draws); }
 
@@ -40,6 +42,8 @@ public:
     QList<QPointer<QWidget>> foregrounded;
     QList<ErrorBox> errors;
     QStringList log;          // every call, in order
+    bool systemMidi = false;  // listen to the MIDI system's real sources, not to the test alone
+    QPointer<MidiInput> midi; // what the program listens to, once it does
     std::deque<int> script;
     std::mt19937 generator{20261215};
 };

@@ -1,0 +1,84 @@
+#include "AnswerInputs.h"
+
+#include "drill/Gp.h"
+#include "platform/Desktop.h"
+#include "platform/MidiInput.h"
+#include "platform/PianoKeys.h"
+#include "platform/Tag.h"
+#include "platform/WindowState.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWindow>
+
+AnswerInputs::AnswerInputs(TForm1& window)
+    : QObject(&window)
+    , window_(window)
+{
+    for (QPushButton* button : window_.Keypad())
+        button->setToolTip(QStringLiteral("Клавиша ") + PianoKeyLetter(Tag(button)));
+    // Key presses that no control of the window took come up to the window itself.
+    window_.installEventFilter(this);
+}
+
+AnswerInputs::~AnswerInputs() = default;
+
+bool AnswerInputs::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &window_ && event->type() == QEvent::KeyPress && TakesInput()) {
+        const int answer = PianoKeyOf(*static_cast<QKeyEvent*>(event));
+        if (answer >= 0 && Answer(answer))
+            return true;
+    }
+    // MIDI is opened once the first frame is on the screen, so start-up does not wait for it.
+    if (watched == &window_ && event->type() == QEvent::Show && !midi_ && window_.windowHandle())
+        window_.windowHandle()->installEventFilter(this);
+    if (watched == window_.windowHandle() && event->type() == QEvent::Expose && window_.windowHandle()->isExposed()) {
+        watched->removeEventFilter(this);
+        QTimer::singleShot(0, this, &AnswerInputs::ListenToMidi);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void AnswerInputs::ListenToMidi()
+{
+    if (midi_)
+        return;
+    midi_ = CurrentDesktop().ListenToMidi();
+    connect(midi_.get(), &MidiInput::NoteOn, this, &AnswerInputs::AnswerNote);
+}
+
+// A dialog open over the program holds every click of the drill window.
+bool AnswerInputs::TakesInput() const
+{
+    return window_.isActiveWindow() && !QApplication::activeModalWidget();
+}
+
+void AnswerInputs::AnswerNote(int pitchClass)
+{
+    // A hidden or minimised window takes no click either.
+    if (!IsShowing(window_) || QApplication::activeModalWidget())
+        return;
+    Answer(pitchClass);
+}
+
+// Clicks the button as the mouse does: judged at once, and shown pressed for a moment.
+bool AnswerInputs::Answer(int answer)
+{
+    QPushButton* button = KeypadButton(answer);
+    if (!button || !button->isEnabled())
+        return false;
+    button->click();
+    button->setDown(true);
+    QTimer::singleShot(PressedLookMs, button, [button] { button->setDown(false); });
+    return true;
+}
+
+QPushButton* AnswerInputs::KeypadButton(int answer) const
+{
+    for (QPushButton* button : window_.Keypad())
+        if (Tag(button) == answer)
+            return button;
+    return nullptr;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+class MidiInput;
+class QPushButton;
+class TForm1;
+
+// The keys of the piano row and the notes of MIDI keyboards as two more ways of
+// clicking a keypad button of the drill window: each ends in the button's own
+// click, so the drill cannot tell them from the mouse. A key answers in the
+// active drill window only, where no control takes it as typing; a note answers
+// while the window is showing and no dialog holds the program.
+class AnswerInputs : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int PressedLookMs = 100;
+
+    explicit AnswerInputs(TForm1& window);
+    ~AnswerInputs() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool TakesInput() const;
+    bool Answer(int answer);
+    void AnswerNote(int pitchClass);
+    void ListenToMidi();
+    QPushButton* KeypadButton(int answer) const;
+
+    TForm1& window_;
+    std::unique_ptr<MidiInput> midi_;
+};

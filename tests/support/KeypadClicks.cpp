@@ -1,0 +1,16 @@
+#include "KeypadClicks.h"
+
+#include "drill/Gp.h"
+#include "platform/Tag.h"
+
+KeypadClicks::KeypadClicks()
+{
+    for (QPushButton* button : Form1->Keypad())
+        connections_.append(QObject::connect(button, &QPushButton::clicked, [this, button] { answers.append(Tag(button)); }));
+}
+
+KeypadClicks::~KeypadClicks()
+{
+    for (const QMetaObject::Connection& connection : connections_)
+        QObject::disconnect(connection);
+}

@@ -1,0 +1,217 @@
+#include "dialogs/Settings.h"
+#include "drill/Gp.h"
+#include "platform/SystemMidiInput.h"
+#include "support/KeypadClicks.h"
+#include "support/ProgramFixture.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <RtMidi.h>
+#include <jack/jack.h>
+
+#include <memory>
+
+namespace {
+
+using Message = std::vector<unsigned char>;
+
+// A keyboard plugged into the MIDI server: a JACK client with one MIDI output.
+class Keyboard {
+public:
+    explicit Keyboard(const std::string& name)
+        : out_(RtMidi::UNIX_JACK, name)
+    {
+        out_.openVirtualPort("keys");
+    }
+
+    void Send(Message message) { out_.sendMessage(&message); }
+
+private:
+    RtMidiOut out_;
+};
+
+// What the MIDI server itself says about a port's connections.
+class Patchbay {
+public:
+    Patchbay()
+        : client_(jack_client_open("patchbay", JackNoStartServer, nullptr))
+    {
+    }
+    ~Patchbay()
+    {
+        if (client_)
+            jack_client_close(client_);
+    }
+
+    bool Opened() const { return client_ != nullptr; }
+
+    // The full names of the output ports of a client whose name starts so.
+    QStringList OutputsOf(const QString& client) const
+    {
+        QStringList names;
+        const char** ports = jack_get_ports(client_, qPrintable("^" + client), JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput);
+        for (int i = 0; ports && ports[i]; ++i)
+            names << QString::fromUtf8(ports[i]);
+        jack_free(ports);
+        return names;
+    }
+
+    QStringList ConnectionsOf(const QString& port) const
+    {
+        QStringList names;
+        jack_port_t* handle = jack_port_by_name(client_, port.toUtf8().constData());
+        const char** connections = handle ? jack_port_get_all_connections(client_, handle) : nullptr;
+        for (int i = 0; connections && connections[i]; ++i)
+            names << QString::fromUtf8(connections[i]);
+        jack_free(connections);
+        return names;
+    }
+
+private:
+    jack_client_t* client_;
+};
+
+QString SoundFile(const QString& name)
+{
+    return QCoreApplication::applicationDirPath() + "/Sounds/" + name + ".wav";
+}
+
+constexpr int ConnectWithinMs = SystemMidiInput::ScanIntervalMs * 2 + 3000;
+
+} // namespace
+
+// The program's real MIDI input against a real MIDI server: a private JACK
+// server on its dummy back end (no sound device needed), keyboards plugged in
+// before and after the start, notes played on them.
+class MidiServerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void keyboardsOnAJackServerAnswer();
+
+private:
+    QProcess server_;
+};
+
+void MidiServerTest::initTestCase()
+{
+    const QString jackd = QStandardPaths::findExecutable("jackd");
+    if (jackd.isEmpty())
+        QSKIP("no MIDI server here: jackd is not installed");
+
+    // A server of our own name, so that no JACK server of the user's is touched.
+    const QString name = QStringLiteral("ladovik-test-%1").arg(QCoreApplication::applicationPid());
+    qputenv("JACK_DEFAULT_SERVER", name.toLocal8Bit());
+    qputenv("JACK_NO_AUDIO_RESERVATION", "1");
+    server_.setProcessChannelMode(QProcess::MergedChannels);
+    // Synchronous: every client finishes its cycle before the next, so a note
+    // is not lost to a client running late on a busy machine.
+    server_.start(jackd, {"--no-realtime", "--sync", "-n", name, "-d", "dummy", "-r", "48000", "-p", "256"});
+    if (!server_.waitForStarted())
+        QSKIP(qPrintable("jackd did not start: " + server_.errorString()));
+    const bool running = QTest::qWaitFor(
+        [this] { return server_.state() == QProcess::NotRunning || RunningMidiSystem() == MidiSystem::Jack; }, 10000);
+    if (!running || server_.state() == QProcess::NotRunning)
+        QSKIP(qPrintable("the JACK server did not come up: " + QString::fromLocal8Bit(server_.readAll()).right(400)));
+}
+
+void MidiServerTest::cleanupTestCase()
+{
+    if (server_.state() == QProcess::NotRunning)
+        return;
+    server_.terminate();
+    if (!server_.waitForFinished(5000)) {
+        server_.kill();
+        server_.waitForFinished();
+    }
+}
+
+void MidiServerTest::keyboardsOnAJackServerAnswer()
+{
+    auto first = std::make_unique<Keyboard>("first-keyboard");
+    ProgramFixture program;
+    program.desktop().systemMidi = true;
+    Form3->CheckBox6->setChecked(true);
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QTRY_VERIFY(!program.desktop().midi.isNull());
+    auto* input = dynamic_cast<SystemMidiInput*>(program.desktop().midi.data());
+    QVERIFY(input);
+    QCOMPARE(input->System(), MidiSystem::Jack);
+
+    // The program connects by itself to the keyboard there at its start, and
+    // to one plugged in while it runs.
+    const Patchbay patchbay;
+    QVERIFY(patchbay.Opened());
+    const QStringList firstPorts = patchbay.OutputsOf("first-keyboard");
+    QCOMPARE(firstPorts.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(patchbay.ConnectionsOf(firstPorts[0]).size(), 1, ConnectWithinMs);
+    const QString programPort = patchbay.ConnectionsOf(firstPorts[0])[0];
+    QVERIFY2(programPort.startsWith("Ладовик") && programPort.endsWith(":Ответы"), qPrintable(programPort));
+    qInfo("%s -> %s", qPrintable(firstPorts[0]), qPrintable(programPort));
+
+    Keyboard second("second-keyboard");
+    const QStringList secondPorts = patchbay.OutputsOf("second-keyboard");
+    QCOMPARE(secondPorts.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(patchbay.ConnectionsOf(secondPorts[0]).size(), 1, ConnectWithinMs);
+    qInfo("%s -> %s", qPrintable(secondPorts[0]), qPrintable(patchbay.ConnectionsOf(secondPorts[0])[0]));
+    QCOMPARE(input->Sources().size(), size_t(2));
+
+    // The server may drop what goes over a connection it is still putting in
+    // order: each keyboard plays until a note of it arrives. No session runs,
+    // so the notes answer nothing.
+    const KeypadClicks clicks;
+    QList<int> heard;
+    connect(input, &MidiInput::NoteOn, this, [&heard](int pitchClass) { heard.append(pitchClass); });
+    for (auto [keyboard, pitchClass] : {std::pair<Keyboard*, int>{first.get(), 5}, {&second, 6}}) {
+        bool arrived = false;
+        for (int attempt = 0; attempt < 25 && !arrived; ++attempt) {
+            keyboard->Send({0x90, static_cast<unsigned char>(60 + pitchClass), 64});
+            arrived = QTest::qWaitFor([&] { return heard.contains(pitchClass); }, 200);
+        }
+        QVERIFY2(arrived, qPrintable(QString("no note from keyboard %1 arrived").arg(pitchClass)));
+    }
+    QTest::qWait(300);
+    QVERIFY(clicks.answers.isEmpty());
+    QVERIFY(program.desktop().sounds.isEmpty());
+
+    Form1->ComboBox1->SetItemIndex(0);
+    Form1->Button1->click();
+    // Over the tonic C the right answer to question k is button k: each note
+    // is played to a question it answers, and answered before the next.
+    auto play = [](Keyboard& keyboard, int question, const Message& message) {
+        Form1->Question = question;
+        keyboard.Send(message);
+    };
+    // Note-offs, a controller and a note-on of velocity 0 answer nothing.
+    play(*first, 0, {0x90, 60, 100});    // C4, channel 1
+    QTRY_COMPARE_WITH_TIMEOUT(clicks.answers, QList<int>({0}), 5000);
+    first->Send({0x80, 60, 64});
+    first->Send({0xB0, 64, 127});
+    play(second, 1, {0x99, 0x49, 90});   // C#5, channel 10
+    QTRY_COMPARE_WITH_TIMEOUT(clicks.answers, QList<int>({0, 1}), 5000);
+    second.Send({0x99, 0x49, 0});
+    play(*first, 9, {0x9F, 21, 30});     // A0, channel 16
+    QTRY_COMPARE_WITH_TIMEOUT(clicks.answers, QList<int>({0, 1, 9}), 5000);
+    play(second, 2, {0x90, 74, 100});    // D5
+    QTRY_COMPARE_WITH_TIMEOUT(clicks.answers, QList<int>({0, 1, 9, 2}), 5000);
+
+    // The first one unplugged: the program lets go of it and goes on with the other.
+    first.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(input->Sources().size(), size_t(1), ConnectWithinMs);
+    play(second, 4, {0x92, 40, 100});    // E2, channel 3
+    QTRY_COMPARE_WITH_TIMEOUT(clicks.answers, QList<int>({0, 1, 9, 2, 4}), 5000);
+
+    QCOMPARE(Form1->CorrectCount, 5);
+    QCOMPARE(Form1->WrongCount, 0);
+    QCOMPARE(program.desktop().sounds,
+             QStringList({SoundFile("c1"), SoundFile("c_1"), SoundFile("a1"), SoundFile("d1"), SoundFile("e1")}));
+    qInfo("answered %d notes: %d right, %d wrong", int(clicks.answers.size()), Form1->CorrectCount, Form1->WrongCount);
+}
+
+QTEST_MAIN(MidiServerTest)
+#include "tst_midiserver.moc"
