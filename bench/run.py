@@ -7,7 +7,8 @@ Usage: bench/run.py BUILD_DIR [--runs N] [--idle-seconds S]
    Xvfb, against a reference window of the same size with as many plain widgets;
 2. peak memory (RSS) of the same two;
 3. one keypad answer through the real handler (Google Benchmark);
-4. processor time of a running session left alone (the clock ticking).
+4. processor time of a running session left alone (the clock ticking);
+5. key press and MIDI note-on to judged answer (median, min, max of 200 each).
 Program and reference runs are interleaved; each figure is the median of the runs.
 """
 import argparse
@@ -64,6 +65,7 @@ def main():
     probe = os.path.join(build, "bench", "ladovik_startup_probe")
     reference = os.path.join(build, "bench", "ladovik_reference_window")
     answer = os.path.join(build, "bench", "ladovik_bench_answer")
+    inputs = os.path.join(build, "bench", "ladovik_input_latency")
     run_folder = os.path.join(build, "run")
 
     server, display = start_xvfb()
@@ -89,6 +91,11 @@ def main():
         print("%-28s program median %.4f %% of one core (min %.4f, max %.4f)   reference %.4f %%   target < 0.5 %%: %s" % (
             "CPU of a running session", statistics.median(idle_program), min(idle_program), max(idle_program),
             statistics.median(idle_reference), "met" if statistics.median(idle_program) < 0.5 else "MISSED"))
+        if os.path.exists(inputs):
+            print("key press and MIDI note-on to judged answer (%s):" % "200 right answers each, "
+                  "the key through the X server by XTest, the note through a private JACK server, dummy card, 256 frames at 48 kHz")
+            sys.stdout.flush()
+            subprocess.run([inputs], env=environment, cwd=run_folder, stderr=subprocess.DEVNULL, timeout=300)
     finally:
         server.terminate()
         server.wait()

@@ -18,7 +18,7 @@ build_packages=(
   pulseaudio pulseaudio-utils desktop-file-utils appstream dpkg-dev
   libbenchmark-dev valgrind python3
   xvfb xauth xdotool imagemagick x11-utils
-  clang-format git
+  clang-format git libxtst-dev
 )
 asset_packages=(fluidsynth fluid-soundfont-gm sox python3 librsvg2-bin)
 

@@ -1,0 +1,189 @@
+// How long a key press and a MIDI note-on take to become a judged answer in
+// the running program: the key through the X server (XTest), the note through
+// a private JACK server. Prints one line per input with the median, minimum and
+// maximum in milliseconds; an input that cannot be set up here is said so.
+#include "app/Startup.h"
+#include "dialogs/Settings.h"
+#include "drill/Gp.h"
+#include "platform/Application.h"
+#include "platform/DisplayPlatform.h"
+#include "support/DrillDriver.h"
+
+#include <QElapsedTimer>
+#include <QWindow>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+
+#include "XTestKeys.h"
+
+#include <RtMidi.h>
+#include <jack/jack.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int Events = 200;
+const char* const PianoRow = "AWSEDFTGYHUJ";
+
+// Runs the event loop until the condition holds; false when it did not in time.
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition()) {
+        if (waited.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// The moment the last keypad click had been judged: the drill's own handler is
+// bound first, so this runs after it.
+std::optional<Clock::time_point> judgedAt;
+
+void WatchJudgements()
+{
+    for (QPushButton* button : Form1->Keypad())
+        QObject::connect(button, &QPushButton::clicked, [] { judgedAt = Clock::now(); });
+}
+
+int RightAnswer()
+{
+    return RightAnswerForQuestionLine(Form1->Label7->text(), Form1->AskNote);
+}
+
+void Report(const char* name, std::vector<double> ms)
+{
+    std::sort(ms.begin(), ms.end());
+    std::printf("%s median %.3f min %.3f max %.3f n %zu\n", name, ms[ms.size() / 2], ms.front(), ms.back(), ms.size());
+    std::fflush(stdout);
+}
+
+// Each answer starts with a send and ends when it is judged.
+std::vector<double> Measure(const std::function<void(int answer)>& send)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < Events; ++i) {
+        judgedAt.reset();
+        const auto sent = Clock::now();
+        send(RightAnswer());
+        if (!WaitFor([] { return judgedAt.has_value(); }, 2000))
+            return {};
+        ms.push_back(std::chrono::duration<double, std::milli>(*judgedAt - sent).count());
+        WaitFor([] { return false; }, 5);   // a moment between answers, as between a player's presses
+    }
+    return ms;
+}
+
+void MeasureKeys()
+{
+    XTestKeys keys;
+    if (!keys.Available()) {
+        std::printf("key-to-judged skipped: no X display with the XTest extension\n");
+        return;
+    }
+    const QPoint centre = Form1->mapToGlobal(Form1->rect().center());
+    keys.MovePointerTo(centre.x(), centre.y());
+    WaitFor([] { return false; }, 200);
+    const auto ms = Measure([&keys](int answer) { keys.PressAndRelease(PianoRow[answer]); });
+    if (ms.empty())
+        std::printf("key-to-judged skipped: the key did not reach the drill window\n");
+    else
+        Report("key-to-judged-ms", ms);
+}
+
+// The program picks its MIDI system once, so the server must answer first.
+void WaitForJackServer()
+{
+    jack_set_error_function([](const char*) {});
+    jack_set_info_function([](const char*) {});
+    for (int tries = 0; tries < 100; ++tries) {
+        if (jack_client_t* probe = jack_client_open("bench-probe", JackNoStartServer, nullptr)) {
+            jack_client_close(probe);
+            return;
+        }
+        QThread::msleep(100);
+    }
+}
+
+void MeasureMidi()
+{
+    RtMidiOut keyboard(RtMidi::UNIX_JACK, "bench-keyboard");
+    keyboard.openVirtualPort("keys");
+    // The program finds the keyboard at its next look at the sources.
+    std::vector<unsigned char> noteOn{0x90, 60, 100};
+    const bool connected = WaitFor([&] {
+        const int before = Form1->CorrectCount + Form1->WrongCount;
+        noteOn[1] = static_cast<unsigned char>(60 + RightAnswer());
+        keyboard.sendMessage(&noteOn);
+        return WaitFor([before] { return Form1->CorrectCount + Form1->WrongCount > before; }, 200);
+    }, 10000);
+    if (!connected) {
+        std::printf("midi-to-judged skipped: the program did not connect to the keyboard\n");
+        return;
+    }
+    const auto ms = Measure([&](int answer) {
+        std::vector<unsigned char> message{0x90, static_cast<unsigned char>(60 + answer), 100};
+        keyboard.sendMessage(&message);
+    });
+    if (ms.empty())
+        std::printf("midi-to-judged skipped: a note was lost\n");
+    else
+        Report("midi-to-judged-ms", ms);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (!PrepareDisplayPlatform(argc, argv))
+        return 1;
+
+    // A private JACK server with a dummy sound card, started before the program
+    // looks for a MIDI system, so that it listens on JACK.
+    QProcess jack;
+    const QString jackd = QStandardPaths::findExecutable("jackd");
+    const QByteArray server = "ladovik-bench-" + QByteArray::number(QCoreApplication::applicationPid());
+    if (!jackd.isEmpty()) {
+        qputenv("JACK_DEFAULT_SERVER", server);
+        qputenv("JACK_NO_AUDIO_RESERVATION", "1");
+        jack.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        jack.setStandardOutputFile(QProcess::nullDevice());
+        jack.start(jackd, {"--no-realtime", "--sync", "-n", server, "-d", "dummy", "-r", "48000", "-p", "256"});
+        jack.waitForStarted();
+        WaitForJackServer();
+    }
+
+    ReportingApplication application(argc, argv);
+    StartUp(true);
+    Form1->show();
+    WaitFor([] { return Form1->windowHandle() && Form1->windowHandle()->isExposed(); }, 5000);
+    Form1->activateWindow();
+    if (WaitFor([] { return Form1->isActiveWindow(); }, 5000)) {
+        WatchJudgements();
+        Form1->Button1->click();
+        Form1->Button1->setFocus();   // as after a click on Start: the tonic box would take the letters
+        MeasureKeys();
+        if (jack.state() == QProcess::Running)
+            MeasureMidi();
+        else
+            std::printf("midi-to-judged skipped: no JACK server could start\n");
+        Form1->Button1->click();
+    } else {
+        std::printf("input latency skipped: the drill window never became active\n");
+    }
+    Application::DestroyForms();
+    jack.terminate();
+    jack.waitForFinished(3000);
+    return 0;
+}
