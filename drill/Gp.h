@@ -2,6 +2,8 @@
 
 #include "ui_Gp.h"
 
+#include "drill/QuestionNotes.h"
+
 #include <QMainWindow>
 #include <QString>
 
@@ -22,6 +24,7 @@ public:
     Timer* Timer1;      // the session clock
     Timer* Timer2;      // takes the wrong-answer mark away
     TrayIcon* TrayIcon1;
+    QuestionNotes* QuestionNotes1;   // the question played by ear
 
     // Session state.
     int Question = 0;
@@ -48,6 +51,8 @@ public:
     void TrayIcon1Click();
     void N1Click();
 
+    bool ReplayKeyPress();
+
     bool CheckDegreeAnswer(int answer);
     bool CheckNoteAnswer(int answer);
 
@@ -62,6 +67,8 @@ private:
     static int Redraw();
     bool CheckAnswer(const std::function<bool(int tonic)>& judge, const std::function<QString()>& nextItem);
     void ShowQuestion(const QString& item);
+    void PlayQuestion(QuestionNotes::Start start);
+    bool SessionRunning() const;
     const QStringList& NoteNamesForQuestion() const;
     void BringToFront();
 };
