@@ -27,6 +27,7 @@ TForm3::TForm3(QWidget* owner)
 
     BindHandler(CheckBox3, &QCheckBox::toggled, this, &TForm3::CheckBox3Click);
     BindHandler(CheckBox7, &QCheckBox::toggled, this, &TForm3::CheckBox7Click);
+    BindHandler(CheckBox8, &QCheckBox::toggled, this, &TForm3::CheckBox8Click);
     BindHandler(RadioGroup1, &RadioGroup::ItemClick, this, &TForm3::RadioGroup1Click);
     BindHandler(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
     BindHandler(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
@@ -55,6 +56,11 @@ void TForm3::CheckBox7Click()
 {
     CheckBox8->setEnabled(CheckBox7->isChecked());
     CheckBox8->setChecked(false);
+}
+
+void TForm3::CheckBox8Click()
+{
+    Form1->ShowAskedItem();
 }
 
 // Another notation of the tonic names ends the drill, running or not, and

@@ -34,6 +34,7 @@ public:
 
     void CheckBox3Click();
     void CheckBox7Click();
+    void CheckBox8Click();
     void RadioGroup1Click();
     void Button1Click();
     void Button2Click();

@@ -206,8 +206,22 @@ int TForm1::Redraw()
 
 void TForm1::ShowQuestion(const QString& item)
 {
+    questionTonic_ = ComboBox1->currentText();
+    questionItem_ = item;
+    ShowQuestionLine();
+}
+
+void TForm1::ShowAskedItem()
+{
+    if (SessionRunning())
+        ShowQuestionLine();
+}
+
+void TForm1::ShowQuestionLine()
+{
+    const QString item = Form3->QuestionByEarOnly() ? QStringLiteral("?") : questionItem_;
     Label10->setText(item);
-    Label7->setText(ComboBox1->currentText() + QStringLiteral(" : ") + item + QStringLiteral(" = ?"));
+    Label7->setText(questionTonic_ + QStringLiteral(" : ") + item + QStringLiteral(" = ?"));
 }
 
 bool TForm1::SessionRunning() const

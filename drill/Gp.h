@@ -53,6 +53,10 @@ public:
 
     bool ReplayKeyPress();
 
+    // Shows the asked item of the session's question, or "?" while it is asked
+    // only by ear; an idle window keeps its blanks.
+    void ShowAskedItem();
+
     bool CheckDegreeAnswer(int answer);
     bool CheckNoteAnswer(int answer);
 
@@ -67,10 +71,14 @@ private:
     static int Redraw();
     bool CheckAnswer(const std::function<bool(int tonic)>& judge, const std::function<QString()>& nextItem);
     void ShowQuestion(const QString& item);
+    void ShowQuestionLine();
     void PlayQuestion(QuestionNotes::Start start);
     bool SessionRunning() const;
     const QStringList& NoteNamesForQuestion() const;
     void BringToFront();
+
+    QString questionTonic_;   // the question posed, as its line names it
+    QString questionItem_;
 };
 
 extern TForm1* Form1;

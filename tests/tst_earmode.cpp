@@ -144,6 +144,11 @@ private slots:
     void closingTheWindowSilencesThePendingNote();
     void trayHidesSilentlyAndTheQuestionPlaysOnReturn_data();
     void trayHidesSilentlyAndTheQuestionPlaysOnReturn();
+
+    void byEarOnlyHidesTheAskedItem_data();
+    void byEarOnlyHidesTheAskedItem();
+    void byEarOnlySwitchShowsAndHidesAtOnce();
+    void byEarOnlyLeavesTheIdleWindowBlank();
 };
 
 void EarModeTest::init()
@@ -491,6 +496,85 @@ void EarModeTest::trayHidesSilentlyAndTheQuestionPlaysOnReturn()
 
     QVERIFY(IsShowing(*Form1));
     QCOMPARE(heard, expected);
+}
+
+void EarModeTest::byEarOnlyHidesTheAskedItem_data()
+{
+    QTest::addColumn<bool>("noteMode");
+    QTest::addColumn<QString>("nextItem");
+    // The second question, over G, asks degree 5 or the note G.
+    QTest::newRow("notes by degree") << true << "5";
+    QTest::newRow("degrees by note") << false << "G";
+}
+
+// The question is hidden, and judged, counted and marked as ever.
+void EarModeTest::byEarOnlyHidesTheAskedItem()
+{
+    QFETCH(bool, noteMode);
+    QFETCH(QString, nextItem);
+    Form3->CheckBox7->setChecked(true);
+    Form3->CheckBox8->setChecked(true);
+    StartWith(0, 4, noteMode);
+
+    QCOMPARE(Form1->Label10->text(), QString("?"));
+    QCOMPARE(Form1->Label7->text(), QString("C : ? = ?"));
+
+    Press((RightAnswer() + 1) % PitchClassCount);
+    QCOMPARE(Form1->WrongCount, 1);
+    QVERIFY(Form1->Image1->isVisible());
+    QCOMPARE(Form1->Label7->text(), QString("C : ? = ?"));
+
+    ScriptNextDraws(7, 7);
+    Press(RightAnswer());
+    QCOMPARE(Form1->CorrectCount, 1);
+    QCOMPARE(Form1->Label7->text(), QString("G : ? = ?"));
+
+    // Shown, the item is the one the question really asks.
+    Form3->CheckBox8->setChecked(false);
+    QCOMPARE(Form1->Label10->text(), nextItem);
+    QCOMPARE(Form1->Label7->text(), "G : " + nextItem + " = ?");
+    QCOMPARE(RightAnswerForQuestionLine(Form1->Label7->text(), noteMode), RightAnswer());
+}
+
+void EarModeTest::byEarOnlySwitchShowsAndHidesAtOnce()
+{
+    Form3->CheckBox7->setChecked(true);
+    StartWith(0, 4, true);
+    QCOMPARE(Form1->Label7->text(), QString("C : 3 = ?"));
+
+    Form3->CheckBox8->setChecked(true);
+    QCOMPARE(Form1->Label10->text(), QString("?"));
+    QCOMPARE(Form1->Label7->text(), QString("C : ? = ?"));
+
+    Form3->CheckBox8->setChecked(false);
+    QCOMPARE(Form1->Label10->text(), QString("3"));
+    QCOMPARE(Form1->Label7->text(), QString("C : 3 = ?"));
+
+    // Turning the playing off clears "only by ear", and the item shows.
+    Form3->CheckBox8->setChecked(true);
+    Form3->CheckBox7->setChecked(false);
+    QCOMPARE(Form1->Label7->text(), QString("C : 3 = ?"));
+
+    // The line keeps the tonic the question was posed over while the tonic box is edited.
+    Form3->CheckBox7->setChecked(true);
+    Form1->ComboBox1->SetItemIndex(5);
+    Form3->CheckBox8->setChecked(true);
+    QCOMPARE(Form1->Label7->text(), QString("C : ? = ?"));
+}
+
+void EarModeTest::byEarOnlyLeavesTheIdleWindowBlank()
+{
+    Form3->CheckBox7->setChecked(true);
+    Form3->CheckBox8->setChecked(true);
+    QCOMPARE(Form1->Label7->text(), QString("_____"));
+    QCOMPARE(Form1->Label10->text(), QString("_"));
+
+    StartWith(0, 4, true);
+    Form1->Button1->click();
+    QCOMPARE(Form1->Label7->text(), QString("_____"));
+    Form3->CheckBox8->setChecked(false);
+    QCOMPARE(Form1->Label7->text(), QString("_____"));
+    QCOMPARE(Form1->Label10->text(), QString("_"));
 }
 
 QTEST_MAIN(EarModeTest)
