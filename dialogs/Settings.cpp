@@ -26,6 +26,8 @@ TForm3::TForm3(QWidget* owner)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     BindHandler(CheckBox3, &QCheckBox::toggled, this, &TForm3::CheckBox3Click);
+    BindHandler(CheckBox7, &QCheckBox::toggled, this, &TForm3::CheckBox7Click);
+    BindHandler(CheckBox8, &QCheckBox::toggled, this, &TForm3::CheckBox8Click);
     BindHandler(RadioGroup1, &RadioGroup::ItemClick, this, &TForm3::RadioGroup1Click);
     BindHandler(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
     BindHandler(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
@@ -48,6 +50,19 @@ void TForm3::CheckBox3Click()
     CheckBox4->setChecked(false);
 }
 
+// "Только на слух" follows "Проигрывать тонику и ноту вопроса" as "Сигнал"
+// follows the reminder: a question hidden and not played could not be answered.
+void TForm3::CheckBox7Click()
+{
+    CheckBox8->setEnabled(CheckBox7->isChecked());
+    CheckBox8->setChecked(false);
+}
+
+void TForm3::CheckBox8Click()
+{
+    Form1->ShowAskedItem();
+}
+
 // Another notation of the tonic names ends the drill, running or not, and
 // starts the tonic box over at C.
 void TForm3::RadioGroup1Click()
@@ -62,7 +77,7 @@ void TForm3::RadioGroup1Click()
 // Defaults for the switches; the numbers in the edits are kept.
 void TForm3::Button1Click()
 {
-    for (QCheckBox* box : {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6})
+    for (QCheckBox* box : {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7, CheckBox8})
         box->setChecked(false);
     RadioGroup1->SetItemIndex(2);
     RadioGroup2->SetItemIndex(1);

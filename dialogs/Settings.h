@@ -28,8 +28,13 @@ public:
     // "не использовать 1#, 6#": those two degrees go by their flat names.
     bool AvoidsSharpDegrees() const { return RadioGroup2->ItemIndex() == 1; }
     NoteNotation QuestionNoteNotation() const;
+    // "На слух": the question is played, and may be asked by its sound alone.
+    bool PlaysQuestion() const { return CheckBox7->isChecked(); }
+    bool QuestionByEarOnly() const { return CheckBox7->isChecked() && CheckBox8->isChecked(); }
 
     void CheckBox3Click();
+    void CheckBox7Click();
+    void CheckBox8Click();
     void RadioGroup1Click();
     void Button1Click();
     void Button2Click();

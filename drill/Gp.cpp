@@ -4,6 +4,7 @@
 #include "dialogs/Settings.h"
 #include "dialogs/Stat.h"
 #include "drill/AnswerInputs.h"
+#include "drill/ReplayKey.h"
 #include "platform/Application.h"
 #include "platform/Desktop.h"
 #include "platform/ShellOpen.h"
@@ -36,6 +37,14 @@ QString TwoDigits(qint64 value)
     return (value < 10 ? QStringLiteral("0") : QString()) + QString::number(value);
 }
 
+// A keypad button's note, in the Sounds folder beside the program.
+QString SoundPathOf(const QPushButton& button)
+{
+    const QString separator = QDir::separator();
+    return QCoreApplication::applicationDirPath() + separator + QStringLiteral("Sounds") + separator
+        + button.property("SoundFile").toString();
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget* owner)
@@ -43,6 +52,7 @@ TForm1::TForm1(QWidget* owner)
     , Timer1(new Timer(ClockIntervalMs, this))
     , Timer2(new Timer(MarkIntervalMs, this))
     , TrayIcon1(new TrayIcon(*this))
+    , QuestionNotes1(new QuestionNotes(*this, [this] { return Form3->PlaysQuestion() && SessionRunning(); }))
 {
     setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -70,6 +80,7 @@ TForm1::TForm1(QWidget* owner)
     BindHandler(N5, &QAction::triggered, this, &TForm1::TrayIcon1Click);
     BindHandler(N1, &QAction::triggered, this, &TForm1::N1Click);
     new AnswerInputs(*this);
+    OnReplayKey(*this, [this] { return ReplayKeyPress(); });
 }
 
 TForm1::~TForm1() = default;
@@ -95,9 +106,12 @@ void TForm1::Timer1Timer()
 
     if (Form3->ReminderOn() && qint64(StrToInt(Form3->ReminderText())) == ReminderSeconds) {
         ReminderSeconds = 0;
+        const bool comesBack = !IsShowing(*this);
         BringToFront();
         if (Form3->ReminderSignal())
             CurrentDesktop().PlaySound(QStringLiteral("Sound.wav"));
+        if (comesBack)
+            PlayQuestion(Form3->ReminderSignal() ? QuestionNotes::Start::AfterPause : QuestionNotes::Start::Now);
     }
 }
 
@@ -134,10 +148,12 @@ void TForm1::StartSession()
     SetKeypadEnabled(true);
     SetModeControlsEnabled(false);
     ShowQuestion(AskNote ? DegreeNames[Question] : BothNames[Question]);
+    PlayQuestion(QuestionNotes::Start::Now);
 }
 
 void TForm1::StopSession()
 {
+    QuestionNotes1->Cancel();
     Timer1->SetEnabled(false);
     Form4->Label5->setText(Label3->text());
     Form4->Label6->setText(QString::number(qint64(CorrectCount) + WrongCount));
@@ -192,8 +208,51 @@ int TForm1::Redraw()
 
 void TForm1::ShowQuestion(const QString& item)
 {
+    questionTonic_ = ComboBox1->currentText();
+    questionItem_ = item;
+    ShowQuestionLine();
+}
+
+void TForm1::ShowAskedItem()
+{
+    if (SessionRunning())
+        ShowQuestionLine();
+}
+
+void TForm1::ShowQuestionLine()
+{
+    const QString item = Form3->QuestionByEarOnly() ? QStringLiteral("?") : questionItem_;
     Label10->setText(item);
-    Label7->setText(ComboBox1->currentText() + QStringLiteral(" : ") + item + QStringLiteral(" = ?"));
+    Label7->setText(questionTonic_ + QStringLiteral(" : ") + item + QStringLiteral(" = ?"));
+}
+
+bool TForm1::SessionRunning() const
+{
+    return Tag(Button1) == 1;
+}
+
+// The tonic's note, then the note the question is about: the note shown, or
+// the note on the asked degree over the tonic. Only into a window the user
+// sees: one hidden after a right answer plays the question when it comes back.
+void TForm1::PlayQuestion(QuestionNotes::Start start)
+{
+    const int tonic = ComboBox1->ItemIndex();
+    if (!Form3->PlaysQuestion() || !SessionRunning() || tonic < 0 || !IsShowing(*this))
+        return;
+    const int note = RadioGroup2->ItemIndex() != 0 ? (tonic + Question) % PitchClassCount : Question;
+    const auto keypad = Keypad();
+    QuestionNotes1->Play(SoundPathOf(*keypad[tonic]), SoundPathOf(*keypad[note]), start);
+}
+
+// Not while the tonic is being typed: the letter belongs to the tonic box.
+bool TForm1::ReplayKeyPress()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!SessionRunning() || !Form3->PlaysQuestion()
+        || (focus && (focus == ComboBox1 || ComboBox1->isAncestorOf(focus))))
+        return false;
+    PlayQuestion(QuestionNotes::Start::Now);
+    return true;
 }
 
 void TForm1::RadioGroup2Click()
@@ -219,11 +278,8 @@ void TForm1::KeypadButtonClick(QPushButton* button)
     else
         CheckDegreeAnswer(Tag(button));
 
-    if (Form3->KeySounds()) {
-        const QString separator = QDir::separator();
-        CurrentDesktop().PlaySound(QCoreApplication::applicationDirPath() + separator + QStringLiteral("Sounds")
-                                   + separator + button->property("SoundFile").toString());
-    }
+    if (Form3->KeySounds())
+        CurrentDesktop().PlaySound(SoundPathOf(*button));
 }
 
 bool TForm1::CheckDegreeAnswer(int answer)
@@ -252,6 +308,8 @@ bool TForm1::CheckNoteAnswer(int answer)
 // next question or mark the wrong answer.
 bool TForm1::CheckAnswer(const std::function<bool(int tonic)>& judge, const std::function<QString()>& nextItem)
 {
+    // An answer is judged at once: what is left of the question's notes goes.
+    QuestionNotes1->Cancel();
     const int tonic = ComboBox1->ItemIndex();
     if (tonic < 0)
         return false;   // the tonic box names no tonic: there is nothing to judge against
@@ -272,6 +330,8 @@ bool TForm1::CheckAnswer(const std::function<bool(int tonic)>& judge, const std:
         ShowQuestion(nextItem());
         if (Form3->HideAfterRightAnswer())
             N4->trigger();
+        // The keypad plays the answer's note after the check; the question waits for it.
+        PlayQuestion(Form3->KeySounds() ? QuestionNotes::Start::AfterPause : QuestionNotes::Start::Now);
     } else {
         WrongCount += 1;
         Label6->setText(QString::number(WrongCount));
@@ -307,14 +367,18 @@ void TForm1::N3Click()
 
 void TForm1::N4Click()
 {
+    QuestionNotes1->Cancel();
     HideWindow(*this);
     TrayIcon1->SetVisible(true);
 }
 
 void TForm1::TrayIcon1Click()
 {
+    const bool comesBack = !IsShowing(*this);
     ShowWindow(*this);
     TrayIcon1->SetVisible(false);
+    if (comesBack)
+        PlayQuestion(QuestionNotes::Start::Now);
 }
 
 void TForm1::N1Click()

@@ -2,6 +2,8 @@
 
 #include "ui_Gp.h"
 
+#include "drill/QuestionNotes.h"
+
 #include <QMainWindow>
 #include <QString>
 
@@ -22,6 +24,7 @@ public:
     Timer* Timer1;      // the session clock
     Timer* Timer2;      // takes the wrong-answer mark away
     TrayIcon* TrayIcon1;
+    QuestionNotes* QuestionNotes1;   // the question played by ear
 
     // Session state.
     int Question = 0;
@@ -48,6 +51,12 @@ public:
     void TrayIcon1Click();
     void N1Click();
 
+    bool ReplayKeyPress();
+
+    // Shows the asked item of the session's question, or "?" while it is asked
+    // only by ear; an idle window keeps its blanks.
+    void ShowAskedItem();
+
     bool CheckDegreeAnswer(int answer);
     bool CheckNoteAnswer(int answer);
 
@@ -62,8 +71,14 @@ private:
     static int Redraw();
     bool CheckAnswer(const std::function<bool(int tonic)>& judge, const std::function<QString()>& nextItem);
     void ShowQuestion(const QString& item);
+    void ShowQuestionLine();
+    void PlayQuestion(QuestionNotes::Start start);
+    bool SessionRunning() const;
     const QStringList& NoteNamesForQuestion() const;
     void BringToFront();
+
+    QString questionTonic_;   // the question posed, as its line names it
+    QString questionItem_;
 };
 
 extern TForm1* Form1;

@@ -46,6 +46,8 @@ public:
 
 private slots:
     void signalFollowsTheReminder();
+    void earOptionsStartOff();
+    void byEarOnlyFollowsPlayingTheQuestion();
     void newTonicNotationWhileIdleRefillsTheTonicBox_data();
     void newTonicNotationWhileIdleRefillsTheTonicBox();
     void newTonicNotationShowsIdleStatisticsFirstWhenAsked();
@@ -53,6 +55,7 @@ private slots:
     void newTonicNotationEndsARunningSession();
     void reclickingTheSelectedNotationDoesNothing();
     void defaultsClearTheReminderAndSignal();
+    void defaultsClearBothEarOptions();
     void defaultsWithBothNamesAlreadyChosenStopNothing();
     void defaultsWithAnotherNotationStopWithoutStatistics();
     void defaultsKeepTheNumbersInTheEdits();
@@ -79,6 +82,52 @@ void SettingsTest::signalFollowsTheReminder()
     QTest::mouseClick(Form3->CheckBox3, Qt::LeftButton, {}, QPoint(6, 8));
     QVERIFY(Form3->CheckBox3->isChecked());
     QVERIFY(Form3->CheckBox4->isEnabled());
+    Form3->hide();
+}
+
+void SettingsTest::earOptionsStartOff()
+{
+    QCOMPARE(Form3->GroupBox2->title(), QString("На слух"));
+    QCOMPARE(Form3->CheckBox7->parentWidget(), Form3->GroupBox2);
+    QCOMPARE(Form3->CheckBox8->parentWidget(), Form3->GroupBox2);
+    QVERIFY(!Form3->CheckBox7->isChecked());
+    QVERIFY(!Form3->CheckBox8->isChecked());
+    QVERIFY(Form3->CheckBox7->isEnabled());
+    QVERIFY(!Form3->CheckBox8->isEnabled());
+    QVERIFY(!Form3->PlaysQuestion());
+    QVERIFY(!Form3->QuestionByEarOnly());
+}
+
+void SettingsTest::byEarOnlyFollowsPlayingTheQuestion()
+{
+    Form3->CheckBox7->setChecked(true);
+    QVERIFY(Form3->CheckBox8->isEnabled());
+    QVERIFY(!Form3->CheckBox8->isChecked());
+    QVERIFY(Form3->PlaysQuestion());
+
+    Form3->CheckBox8->setChecked(true);
+    QVERIFY(Form3->QuestionByEarOnly());
+    Form3->CheckBox7->setChecked(false);
+    QVERIFY(!Form3->CheckBox8->isEnabled());
+    QVERIFY(!Form3->CheckBox8->isChecked());
+    QVERIFY(!Form3->QuestionByEarOnly());
+
+    // Turned on again, "only by ear" starts unchecked.
+    Form3->CheckBox7->setChecked(true);
+    QVERIFY(!Form3->CheckBox8->isChecked());
+
+    // A user's clicks go the same way.
+    Form3->CheckBox7->setChecked(false);
+    Form3->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form3));
+    QTest::mouseClick(Form3->CheckBox7, Qt::LeftButton, {}, QPoint(6, 8));
+    QVERIFY(Form3->CheckBox7->isChecked());
+    QVERIFY(Form3->CheckBox8->isEnabled());
+    QTest::mouseClick(Form3->CheckBox8, Qt::LeftButton, {}, QPoint(6, 8));
+    QVERIFY(Form3->CheckBox8->isChecked());
+    QTest::mouseClick(Form3->CheckBox7, Qt::LeftButton, {}, QPoint(6, 8));
+    QVERIFY(!Form3->CheckBox8->isChecked());
+    QVERIFY(!Form3->CheckBox8->isEnabled());
     Form3->hide();
 }
 
@@ -192,6 +241,23 @@ void SettingsTest::defaultsClearTheReminderAndSignal()
     QCOMPARE(Form3->RadioGroup3->ItemIndex(), 3);
 }
 
+void SettingsTest::defaultsClearBothEarOptions()
+{
+    Form3->CheckBox7->setChecked(true);
+    Form3->CheckBox8->setChecked(true);
+
+    Form3->Button1->click();
+
+    QVERIFY(!Form3->CheckBox7->isChecked());
+    QVERIFY(!Form3->CheckBox8->isChecked());
+    QVERIFY(!Form3->CheckBox8->isEnabled());
+
+    // Checked without the other, as only code could, it is cleared all the same.
+    Form3->CheckBox8->setChecked(true);
+    Form3->Button1->click();
+    QVERIFY(!Form3->CheckBox8->isChecked());
+}
+
 void SettingsTest::defaultsWithBothNamesAlreadyChosenStopNothing()
 {
     ModalCloser dialogs;
@@ -255,7 +321,8 @@ void SettingsTest::okAndTheCloseButtonBothCloseKeepingChanges()
 
 void SettingsTest::firstShowingIsCentredLaterOnesKeepThePlace()
 {
-    Form1->move(120, 90);
+    // Low enough that the dialog, centred over the drill window, stays clear of the top edge.
+    Form1->move(120, 190);
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
     const QRect drill = Form1->frameGeometry();

@@ -61,6 +61,7 @@ private slots:
     void drillWindowStartsIdle();
     void keypadCarriesAnswerNumbersAndSounds();
     void drillWindowTabOrder();
+    void settingsTabOrder();
     void drillWindowMenusAndComponents();
     void radioGroupsHoldTheirItems_data();
     void radioGroupsHoldTheirItems();
@@ -117,8 +118,11 @@ void WindowsTest::controlsStandWhereDesigned_data()
     row("Form3", "RadioGroup1", {16, 24, 169, 81}, "Тоника");
     row("Form3", "RadioGroup2", {16, 111, 169, 66}, "Номера ступеней");
     row("Form3", "RadioGroup3", {200, 24, 201, 153}, "Ноты");
-    row("Form3", "Button1", {232, 383, 105, 20}, "По умолчанию");
-    row("Form3", "Button2", {350, 383, 75, 20}, "OK");
+    row("Form3", "GroupBox2", {8, 383, 417, 70}, "На слух");
+    row("Form3", "CheckBox7", {16, 20, 233, 17}, "Проигрывать тонику и ноту вопроса");
+    row("Form3", "CheckBox8", {16, 44, 233, 17}, "Только на слух (скрывать вопрос)");
+    row("Form3", "Button1", {232, 459, 105, 20}, "По умолчанию");
+    row("Form3", "Button2", {350, 459, 75, 20}, "OK");
 
     // Right-aligned captions ending at x = 195 and wide enough for the longest.
     row("Form4", "Label1", {4, 8, 191, 18}, "Время сессии:");
@@ -161,7 +165,7 @@ void WindowsTest::windowsHaveTheirCaptionsSizesAndBorders_data()
     QTest::addColumn<QSize>("clientSize");
     QTest::newRow("drill window") << "Form1" << "Ладовик" << QSize(793, 218);
     QTest::newRow("about box") << "Form2" << "О программе" << QSize(210, 98);
-    QTest::newRow("settings") << "Form3" << "Настройки" << QSize(442, 408);
+    QTest::newRow("settings") << "Form3" << "Настройки" << QSize(442, 484);
     QTest::newRow("statistics") << "Form4" << "Статистика" << QSize(289, 113);
 }
 
@@ -290,6 +294,24 @@ void WindowsTest::drillWindowTabOrder()
     chain.removeAll(QString());
     chain.removeAll("qt_spinbox_lineedit");
     QCOMPARE(chain.mid(0, expected.size()), expected);
+}
+
+void WindowsTest::settingsTabOrder()
+{
+    const QStringList expected = {"CheckBox1",        "CheckBox2",        "Edit1",            "Edit2",
+                                  "CheckBox3",        "CheckBox4",        "CheckBox5",        "CheckBox6",
+                                  "RadioGroup1Item0", "RadioGroup1Item1", "RadioGroup1Item2", "RadioGroup2Item0",
+                                  "RadioGroup2Item1", "RadioGroup3Item0", "RadioGroup3Item1", "RadioGroup3Item2",
+                                  "RadioGroup3Item3", "CheckBox7",        "CheckBox8",        "Button1",
+                                  "Button2"};
+    QStringList chain;
+    QWidget* widget = Form3->CheckBox1;
+    do {
+        if ((widget->focusPolicy() & Qt::TabFocus) && !widget->objectName().isEmpty())
+            chain << widget->objectName();
+        widget = widget->nextInFocusChain();
+    } while (widget != Form3->CheckBox1 && chain.size() < 40);
+    QCOMPARE(chain, expected);
 }
 
 void WindowsTest::drillWindowMenusAndComponents()

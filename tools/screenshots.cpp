@@ -74,9 +74,14 @@ int main(int argc, char* argv[])
         Grab(*Form1, folder, "drill-window");
         Form1->Button1->click();
         Grab(*Form1, folder, "drill-question");
+        // The same question asked only by ear.
+        Form3->CheckBox7->setChecked(true);
+        Form3->CheckBox8->setChecked(true);
+        Grab(*Form1, folder, "drill-by-ear");
+        Form3->CheckBox8->setChecked(false);
         AnswerWrongly();
         Grab(*Form1, folder, "drill-wrong-answer");
-        Form3->CheckBox6->setChecked(true);   // shows a checked box too
+        Form3->CheckBox6->setChecked(true);   // shows checked boxes too, and "only by ear" enabled
         GrabDialog(*Form3, folder, "settings");
         Form4->Label5->setText("02:05");
         Form4->Label6->setText("10");

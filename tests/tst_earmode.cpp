@@ -1,0 +1,581 @@
+#include "dialogs/About.h"
+#include "dialogs/Settings.h"
+#include "drill/Gp.h"
+#include "drill/QuestionNotes.h"
+#include "drill/ReplayKey.h"
+#include "platform/Tag.h"
+#include "platform/TrayIcon.h"
+#include "platform/WindowState.h"
+#include "support/DrillDriver.h"
+#include "support/ProgramTest.h"
+#include "tables/NameTables.h"
+
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QtTest>
+
+namespace {
+
+const QStringList NoteFiles = {"c1.wav",  "c_1.wav", "d1.wav",  "d_1.wav", "e1.wav",  "f1.wav",
+                               "f_1.wav", "g1.wav",  "g_1.wav", "a1.wav",  "a_1.wav", "b1.wav"};
+
+// The sounds the program plays from the moment it is made, each as "<ms> <file>":
+// the clock is stepped 10 ms at a time, so a sound is placed to the step.
+class SoundTimeline {
+public:
+    SoundTimeline(FakeDesktop& desktop, ManualClock& clock)
+        : desktop_(desktop)
+        , clock_(clock)
+        , seen_(desktop.sounds.size())
+        , start_(clock.Now())
+    {
+    }
+
+    // Lets the time run on to `ms` after the start; returns every sound so far.
+    QStringList Until(qint64 ms)
+    {
+        Note();
+        while (clock_.Now() - start_ < ms) {
+            clock_.Advance(10);
+            Note();
+        }
+        return heard_;
+    }
+
+private:
+    void Note()
+    {
+        for (; seen_ < desktop_.sounds.size(); ++seen_)
+            heard_ << QString("%1 %2").arg(clock_.Now() - start_).arg(QFileInfo(desktop_.sounds[seen_]).fileName());
+    }
+
+    FakeDesktop& desktop_;
+    ManualClock& clock_;
+    qsizetype seen_;
+    const qint64 start_;
+    QStringList heard_;
+};
+
+// The question's two notes as "<ms> <file>", the tonic's at `at`.
+QStringList QuestionAt(qint64 at, int tonic, int note)
+{
+    return {QString("%1 %2").arg(at).arg(NoteFiles[tonic]), QString("%1 %2").arg(at + 700).arg(NoteFiles[note])};
+}
+
+enum class Tonic { Random, Fixed };
+
+// Starts a session on the given tonic and question, drawn as the start routine
+// draws them. With a random tonic the tonic box follows the draws, the next
+// questions' too.
+void StartWith(int tonic, int question, bool noteMode, Tonic kind = Tonic::Random)
+{
+    Form1->RadioGroup2->SetItemIndex(noteMode ? 1 : 0);
+    Form1->RadioGroup1->SetItemIndex(kind == Tonic::Random ? 1 : 0);
+    Form1->ComboBox1->SetItemIndex(tonic);
+    ScriptNextDraws(tonic, question);
+    Form1->Button1->click();
+    QCOMPARE(Form1->ComboBox1->ItemIndex(), tonic);
+    QCOMPARE(Form1->Question, question);
+}
+
+// The keypad answer that is right for the question posed, from the naming tables.
+int RightAnswer()
+{
+    const int tonic = Form1->ComboBox1->ItemIndex();
+    if (Form1->RadioGroup2->ItemIndex() == 0)
+        return DegreeNames.indexOf(DegreeOfNote[Form1->Question][tonic]);
+    for (int note = 0; note < PitchClassCount; ++note)
+        if (DegreeOfNote[note][tonic] == DegreeNames[Form1->Question])
+            return note;
+    return -1;
+}
+
+// What of a timeline ("<ms> <file>") comes before `ms`.
+QStringList Before(const QStringList& timeline, qint64 ms)
+{
+    QStringList before;
+    for (const QString& entry : timeline)
+        if (entry.section(' ', 0, 0).toLongLong() < ms)
+            before << entry;
+    return before;
+}
+
+// A key pressed and let go as the user types it, `widget` having the focus:
+// what it leaves alone goes on to the window.
+void TypeKey(QWidget* widget, int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(widget, &release);
+}
+
+// R where a user's press of it lands: on the widget with the focus.
+void TypeR(Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    TypeKey(QApplication::focusWidget(), Qt::Key_R, "r", modifiers);
+}
+
+} // namespace
+
+class EarModeTest : public ProgramTest {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void nothingPlaysWithTheOptionOff();
+    void firstQuestionPlaysTonicThenItsNote_data();
+    void firstQuestionPlaysTonicThenItsNote();
+    void rightAnswerPlaysTheNextQuestion_data();
+    void rightAnswerPlaysTheNextQuestion();
+    void wrongAnswerPlaysNoNewQuestion_data();
+    void wrongAnswerPlaysNoNewQuestion();
+    void nothingPlaysWhileTheTonicBoxNamesNoTonic();
+
+    void replayKeyIsRByItsPlace_data();
+    void replayKeyIsRByItsPlace();
+    void replayKeyPlaysTheQuestionAgain_data();
+    void replayKeyPlaysTheQuestionAgain();
+
+    void stopSilencesThePendingNote_data();
+    void stopSilencesThePendingNote();
+    void closingTheWindowSilencesThePendingNote();
+    void trayHidesSilentlyAndTheQuestionPlaysOnReturn_data();
+    void trayHidesSilentlyAndTheQuestionPlaysOnReturn();
+
+    void byEarOnlyHidesTheAskedItem_data();
+    void byEarOnlyHidesTheAskedItem();
+    void byEarOnlySwitchShowsAndHidesAtOnce();
+    void byEarOnlyLeavesTheIdleWindowBlank();
+};
+
+void EarModeTest::init()
+{
+    ProgramTest::init();
+    // A window the user does not see plays nothing; every test starts with it in view.
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+}
+
+// Today's drill, untouched: no sound but the keypad's, the item always shown.
+void EarModeTest::nothingPlaysWithTheOptionOff()
+{
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    SoundTimeline sounds(desktop(), clock());
+    StartWith(0, 4, true);
+    QCOMPARE(Form1->Label7->text(), QString("C : 3 = ?"));
+    sounds.Until(300);
+    Press(RightAnswer());
+    Press((RightAnswer() + 1) % PitchClassCount);
+    TypeR();
+    Form1->N4->trigger();
+    Form1->N5->trigger();
+    QVERIFY(sounds.Until(5000).isEmpty());
+    QCOMPARE(Form1->CorrectCount, 1);
+    QCOMPARE(Form1->WrongCount, 1);
+}
+
+void EarModeTest::firstQuestionPlaysTonicThenItsNote_data()
+{
+    QTest::addColumn<bool>("noteMode");
+    QTest::addColumn<int>("tonic");
+    QTest::addColumn<int>("question");
+    QTest::addColumn<bool>("keySounds");
+    QTest::addColumn<int>("note");
+    QTest::newRow("degree 3 over C") << true << 0 << 4 << false << 4;
+    QTest::newRow("degree 5 over A, an octave round") << true << 9 << 7 << false << 4;
+    QTest::newRow("degree 7 over B, key sounds on") << true << 11 << 11 << true << 10;
+    QTest::newRow("note G#/Ab over D") << false << 2 << 8 << false << 8;
+    QTest::newRow("note C over F, key sounds on") << false << 5 << 0 << true << 0;
+}
+
+void EarModeTest::firstQuestionPlaysTonicThenItsNote()
+{
+    QFETCH(bool, noteMode);
+    QFETCH(int, tonic);
+    QFETCH(int, question);
+    QFETCH(bool, keySounds);
+    QFETCH(int, note);
+    Form3->CheckBox6->setChecked(keySounds);
+    Form3->CheckBox7->setChecked(true);
+    SoundTimeline sounds(desktop(), clock());
+
+    StartWith(tonic, question, noteMode);
+
+    QCOMPARE(sounds.Until(0), QuestionAt(0, tonic, note).mid(0, 1));
+    QCOMPARE(sounds.Until(690), QuestionAt(0, tonic, note).mid(0, 1));
+    QCOMPARE(sounds.Until(5000), QuestionAt(0, tonic, note));
+    QCOMPARE(desktop().sounds.first(), QCoreApplication::applicationDirPath() + "/Sounds/" + NoteFiles[tonic]);
+}
+
+void EarModeTest::rightAnswerPlaysTheNextQuestion_data()
+{
+    QTest::addColumn<bool>("keySounds");
+    QTest::addColumn<bool>("noteMode");
+    QTest::addColumn<QStringList>("expected");
+    // The first question over C asks degree 3 (E) or the note E; the answer
+    // comes at 300 ms, while its second note still waits; the next question
+    // is degree 5 over G (D), or the note A over G (degree 2).
+    const QStringList first = {"0 c1.wav"};
+    QTest::newRow("key sounds off, notes")
+        << false << true << first + QStringList{"300 g1.wav", "1000 d1.wav"};
+    QTest::newRow("key sounds on, notes")
+        << true << true << first + QStringList{"300 e1.wav", "1000 g1.wav", "1700 d1.wav"};
+    QTest::newRow("key sounds off, degrees")
+        << false << false << first + QStringList{"300 g1.wav", "1000 a1.wav"};
+    // In degree mode the answer's button is degree 3's, which sounds as E.
+    QTest::newRow("key sounds on, degrees")
+        << true << false << first + QStringList{"300 e1.wav", "1000 g1.wav", "1700 a1.wav"};
+}
+
+void EarModeTest::rightAnswerPlaysTheNextQuestion()
+{
+    QFETCH(bool, keySounds);
+    QFETCH(bool, noteMode);
+    QFETCH(QStringList, expected);
+    Form3->CheckBox6->setChecked(keySounds);
+    Form3->CheckBox7->setChecked(true);
+    SoundTimeline sounds(desktop(), clock());
+    StartWith(0, 4, noteMode);
+    sounds.Until(300);
+
+    ScriptNextDraws(7, noteMode ? 7 : 9);
+    Press(RightAnswer());
+
+    QCOMPARE(Form1->CorrectCount, 1);
+    QCOMPARE(sounds.Until(5000), expected);
+}
+
+void EarModeTest::wrongAnswerPlaysNoNewQuestion_data()
+{
+    QTest::addColumn<bool>("keySounds");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("key sounds off") << false << QStringList{"0 c1.wav"};
+    QTest::newRow("key sounds on") << true << QStringList{"0 c1.wav", "300 f1.wav"};
+}
+
+void EarModeTest::wrongAnswerPlaysNoNewQuestion()
+{
+    QFETCH(bool, keySounds);
+    QFETCH(QStringList, expected);
+    Form3->CheckBox6->setChecked(keySounds);
+    Form3->CheckBox7->setChecked(true);
+    SoundTimeline sounds(desktop(), clock());
+    StartWith(0, 4, true);
+    sounds.Until(300);
+
+    Press(5);   // F, where E is asked
+
+    QCOMPARE(Form1->WrongCount, 1);
+    QCOMPARE(sounds.Until(5000), expected);
+    QCOMPARE(Form1->Question, 4);
+}
+
+void EarModeTest::nothingPlaysWhileTheTonicBoxNamesNoTonic()
+{
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    Form3->CheckBox7->setChecked(true);
+    Form1->ComboBox1->setEditText("H");
+    QCOMPARE(Form1->ComboBox1->ItemIndex(), -1);
+    SoundTimeline sounds(desktop(), clock());
+
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);   // the fixed tonic, which names nothing
+    TypeR();
+
+    QCOMPARE(Form1->Label7->text().left(4), QString("H : "));
+    QVERIFY(sounds.Until(3000).isEmpty());
+
+    // Named again, the tonic box lets the question play.
+    Form1->ComboBox1->SetItemIndex(2);
+    TypeR();
+    QCOMPARE(sounds.Until(6000).size(), 2);
+}
+
+void EarModeTest::replayKeyIsRByItsPlace_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<int>("scanCode");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("autoRepeat");
+    QTest::addColumn<bool>("replays");
+    const int ka = 0x041A;   // К
+    const int none = Qt::NoModifier;
+    QTest::newRow("X11, R") << "xcb" << 27 << int(Qt::Key_R) << none << false << true;
+    QTest::newRow("X11, К on the Russian layout") << "xcb" << 27 << ka << none << false << true;
+    QTest::newRow("X11, the R key on another layout") << "xcb" << 27 << int(Qt::Key_P) << none << false << true;
+    QTest::newRow("X11, R elsewhere on another layout") << "xcb" << 32 << int(Qt::Key_R) << none << false << false;
+    QTest::newRow("Wayland, К") << "wayland" << 27 << ka << none << false << true;
+    QTest::newRow("X11, Shift+R") << "xcb" << 27 << int(Qt::Key_R) << int(Qt::ShiftModifier) << false << true;
+    QTest::newRow("X11, Ctrl+R") << "xcb" << 27 << int(Qt::Key_R) << int(Qt::ControlModifier) << false << false;
+    QTest::newRow("X11, Alt+R") << "xcb" << 27 << int(Qt::Key_R) << int(Qt::AltModifier) << false << false;
+    QTest::newRow("X11, R held down") << "xcb" << 27 << int(Qt::Key_R) << none << true << false;
+    QTest::newRow("no scan code, R") << "xcb" << 0 << int(Qt::Key_R) << none << false << true;
+    QTest::newRow("no scan code, К") << "offscreen" << 0 << ka << none << false << true;
+    QTest::newRow("no scan code, E") << "offscreen" << 0 << int(Qt::Key_E) << none << false << false;
+    QTest::newRow("scan codes of another kind, R") << "windows" << 19 << int(Qt::Key_R) << none << false << true;
+}
+
+void EarModeTest::replayKeyIsRByItsPlace()
+{
+    QFETCH(QString, platform);
+    QFETCH(int, scanCode);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, autoRepeat);
+    QFETCH(bool, replays);
+    const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), quint32(scanCode), 0, 0,
+                          QString(), autoRepeat);
+    QCOMPARE(IsReplayKey(event, platform), replays);
+}
+
+void EarModeTest::replayKeyPlaysTheQuestionAgain_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<bool>("replays");
+    QTest::newRow("R on the window") << "R" << true;
+    QTest::newRow("К on the window") << "К" << true;
+    QTest::newRow("R on a keypad button") << "keypad" << true;
+    QTest::newRow("R, key sounds on") << "key sounds" << true;
+    QTest::newRow("R, the question asked only by ear") << "by ear" << true;
+    QTest::newRow("Ctrl+R") << "Ctrl+R" << false;
+    QTest::newRow("R typed into the tonic box") << "tonic box" << false;
+    QTest::newRow("R while another window is active") << "inactive" << false;
+    QTest::newRow("R while idle") << "idle" << false;
+    QTest::newRow("R without playing the question") << "option off" << false;
+}
+
+void EarModeTest::replayKeyPlaysTheQuestionAgain()
+{
+    QFETCH(QString, situation);
+    QFETCH(bool, replays);
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    Form3->CheckBox7->setChecked(true);
+    Form3->CheckBox6->setChecked(situation == "key sounds");
+    Form3->CheckBox8->setChecked(situation == "by ear");
+    StartWith(0, 4, true, Tonic::Fixed);   // the tonic box open to typing
+    Form1->Button1->setFocus();            // where the click on Start leaves it
+    clock().Advance(2000);
+    if (situation == "idle")
+        Form1->Button1->click();
+    if (situation == "option off")
+        Form3->CheckBox7->setChecked(false);
+    SoundTimeline sounds(desktop(), clock());
+
+    if (situation == "К") {
+        TypeKey(QApplication::focusWidget(), 0x041A, "к");
+    } else if (situation == "keypad") {
+        Form1->Button5->setFocus();
+        TypeR();
+    } else if (situation == "Ctrl+R") {
+        TypeR(Qt::ControlModifier);
+    } else if (situation == "tonic box") {
+        Form1->ComboBox1->setFocus();
+        TypeR();
+        QVERIFY(Form1->ComboBox1->currentText().contains('r'));   // the letter went where it was typed
+    } else if (situation == "inactive") {
+        Form2->show();
+        QVERIFY(QTest::qWaitForWindowActive(Form2));
+        TypeKey(Form1->Button1, Qt::Key_R, "r");
+        Form2->hide();
+    } else {
+        TypeR();
+    }
+
+    QCOMPARE(sounds.Until(3000), replays ? QuestionAt(0, 0, 4) : QStringList());
+    QCOMPARE(Form1->CorrectCount + Form1->WrongCount, 0);
+}
+
+void EarModeTest::stopSilencesThePendingNote_data()
+{
+    QTest::addColumn<QString>("stop");
+    QTest::newRow("Stop") << "Stop";
+    QTest::newRow("the time limit") << "time limit";
+    QTest::newRow("another tonic notation in the settings") << "settings";
+}
+
+// Stopped while the second note of a question waits, the session plays nothing more.
+void EarModeTest::stopSilencesThePendingNote()
+{
+    QFETCH(QString, stop);
+    Form3->CheckBox7->setChecked(true);
+    Form3->CheckBox2->setChecked(true);
+    Form3->Edit1->setText("1");
+    SoundTimeline sounds(desktop(), clock());
+    StartWith(0, 4, true);
+
+    // A question posed 500 ms before the limit, its second note due 200 ms after it.
+    const qint64 posed = stop == "time limit" ? 59500 : 0;
+    const qint64 stopped = stop == "time limit" ? 60000 : 300;
+    if (stop == "time limit") {
+        sounds.Until(posed);
+        ScriptNextDraws(7, 7);
+        Press(RightAnswer());
+    }
+    sounds.Until(stopped - 10);
+    if (stop == "Stop")
+        Form1->Button1->click();
+    else if (stop == "settings")
+        Form3->RadioGroup1->SetItemIndex(0);
+    const QStringList heard = sounds.Until(stopped + 5000);
+
+    QCOMPARE(Tag(Form1->Button1), 0);
+    QStringList expected = {"0 c1.wav"};
+    if (stop == "time limit")
+        expected = QuestionAt(0, 0, 4) + QStringList{"59500 g1.wav"};
+    QCOMPARE(heard, expected);
+}
+
+void EarModeTest::closingTheWindowSilencesThePendingNote()
+{
+    Form3->CheckBox7->setChecked(true);
+    SoundTimeline sounds(desktop(), clock());
+    StartWith(0, 4, true);
+    sounds.Until(300);
+
+    Form1->close();
+
+    QCOMPARE(sounds.Until(3000), QStringList{"0 c1.wav"});
+}
+
+void EarModeTest::trayHidesSilentlyAndTheQuestionPlaysOnReturn_data()
+{
+    QTest::addColumn<QString>("hide");
+    QTest::addColumn<QString>("back");
+    QTest::addColumn<bool>("notificationArea");
+    QTest::addColumn<QStringList>("expected");
+    // Hidden at 300 ms, back at 2000 ms (the reminder: at 60 s).
+    const QStringList first = {"0 c1.wav"};
+    QTest::newRow("tray icon click") << "N4" << "click" << true << first + QuestionAt(2000, 0, 4);
+    QTest::newRow("Развернуть") << "N4" << "N5" << true << first + QuestionAt(2000, 0, 4);
+    QTest::newRow("the reminder") << "N4" << "reminder" << true << first + QuestionAt(60000, 0, 4);
+    QTest::newRow("the reminder with its signal")
+        << "N4" << "reminder signal" << true << first + QStringList{"60000 Sound.wav"} + QuestionAt(60700, 0, 4);
+    QTest::newRow("no notification area: minimised, restored")
+        << "N4" << "N5" << false << first + QuestionAt(2000, 0, 4);
+    // The right answer at 300 ms poses degree 5 over G (D) and hides the window.
+    QTest::newRow("hidden after a right answer") << "right answer" << "N5" << true
+                                                 << first + QuestionAt(2000, 7, 2);
+    QTest::newRow("hidden after a right answer, key sounds on")
+        << "right answer, key sounds" << "click" << true << first + QStringList{"300 e1.wav"} + QuestionAt(2000, 7, 2);
+}
+
+void EarModeTest::trayHidesSilentlyAndTheQuestionPlaysOnReturn()
+{
+    QFETCH(QString, hide);
+    QFETCH(QString, back);
+    QFETCH(bool, notificationArea);
+    QFETCH(QStringList, expected);
+    desktop().notificationArea = notificationArea;
+    Form3->CheckBox7->setChecked(true);
+    Form3->CheckBox5->setChecked(hide.startsWith("right answer"));
+    Form3->CheckBox6->setChecked(hide.endsWith("key sounds"));
+    Form3->CheckBox3->setChecked(back.startsWith("reminder"));
+    Form3->CheckBox4->setChecked(back == "reminder signal");
+    SoundTimeline sounds(desktop(), clock());
+    StartWith(0, 4, true);
+    sounds.Until(300);
+
+    if (hide == "N4") {
+        Form1->N4->trigger();
+    } else {
+        ScriptNextDraws(7, 7);
+        Press(RightAnswer());
+    }
+    QVERIFY(!IsShowing(*Form1));
+    const qint64 backAt = back.startsWith("reminder") ? 60000 : 2000;
+    QCOMPARE(sounds.Until(backAt - 10), Before(expected, backAt));
+    sounds.Until(back.startsWith("reminder") ? backAt - 10 : backAt);
+
+    if (back == "click")
+        emit Form1->TrayIcon1->Click();
+    else if (back == "N5")
+        Form1->N5->trigger();
+    const QStringList heard = sounds.Until(backAt + 5000);
+
+    QVERIFY(IsShowing(*Form1));
+    QCOMPARE(heard, expected);
+}
+
+void EarModeTest::byEarOnlyHidesTheAskedItem_data()
+{
+    QTest::addColumn<bool>("noteMode");
+    QTest::addColumn<QString>("nextItem");
+    // The second question, over G, asks degree 5 or the note G.
+    QTest::newRow("notes by degree") << true << "5";
+    QTest::newRow("degrees by note") << false << "G";
+}
+
+// The question is hidden, and judged, counted and marked as ever.
+void EarModeTest::byEarOnlyHidesTheAskedItem()
+{
+    QFETCH(bool, noteMode);
+    QFETCH(QString, nextItem);
+    Form3->CheckBox7->setChecked(true);
+    Form3->CheckBox8->setChecked(true);
+    StartWith(0, 4, noteMode);
+
+    QCOMPARE(Form1->Label10->text(), QString("?"));
+    QCOMPARE(Form1->Label7->text(), QString("C : ? = ?"));
+
+    Press((RightAnswer() + 1) % PitchClassCount);
+    QCOMPARE(Form1->WrongCount, 1);
+    QVERIFY(Form1->Image1->isVisible());
+    QCOMPARE(Form1->Label7->text(), QString("C : ? = ?"));
+
+    ScriptNextDraws(7, 7);
+    Press(RightAnswer());
+    QCOMPARE(Form1->CorrectCount, 1);
+    QCOMPARE(Form1->Label7->text(), QString("G : ? = ?"));
+
+    // Shown, the item is the one the question really asks.
+    Form3->CheckBox8->setChecked(false);
+    QCOMPARE(Form1->Label10->text(), nextItem);
+    QCOMPARE(Form1->Label7->text(), "G : " + nextItem + " = ?");
+    QCOMPARE(RightAnswerForQuestionLine(Form1->Label7->text(), noteMode), RightAnswer());
+}
+
+void EarModeTest::byEarOnlySwitchShowsAndHidesAtOnce()
+{
+    Form3->CheckBox7->setChecked(true);
+    StartWith(0, 4, true);
+    QCOMPARE(Form1->Label7->text(), QString("C : 3 = ?"));
+
+    Form3->CheckBox8->setChecked(true);
+    QCOMPARE(Form1->Label10->text(), QString("?"));
+    QCOMPARE(Form1->Label7->text(), QString("C : ? = ?"));
+
+    Form3->CheckBox8->setChecked(false);
+    QCOMPARE(Form1->Label10->text(), QString("3"));
+    QCOMPARE(Form1->Label7->text(), QString("C : 3 = ?"));
+
+    // Turning the playing off clears "only by ear", and the item shows.
+    Form3->CheckBox8->setChecked(true);
+    Form3->CheckBox7->setChecked(false);
+    QCOMPARE(Form1->Label7->text(), QString("C : 3 = ?"));
+
+    // The line keeps the tonic the question was posed over while the tonic box is edited.
+    Form3->CheckBox7->setChecked(true);
+    Form1->ComboBox1->SetItemIndex(5);
+    Form3->CheckBox8->setChecked(true);
+    QCOMPARE(Form1->Label7->text(), QString("C : ? = ?"));
+}
+
+void EarModeTest::byEarOnlyLeavesTheIdleWindowBlank()
+{
+    Form3->CheckBox7->setChecked(true);
+    Form3->CheckBox8->setChecked(true);
+    QCOMPARE(Form1->Label7->text(), QString("_____"));
+    QCOMPARE(Form1->Label10->text(), QString("_"));
+
+    StartWith(0, 4, true);
+    Form1->Button1->click();
+    QCOMPARE(Form1->Label7->text(), QString("_____"));
+    Form3->CheckBox8->setChecked(false);
+    QCOMPARE(Form1->Label7->text(), QString("_____"));
+    QCOMPARE(Form1->Label10->text(), QString("_"));
+}
+
+QTEST_MAIN(EarModeTest)
+#include "tst_earmode.moc"
