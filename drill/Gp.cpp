@@ -3,6 +3,7 @@
 #include "dialogs/About.h"
 #include "dialogs/Settings.h"
 #include "dialogs/Stat.h"
+#include "platform/AfterFirstFrame.h"
 #include "platform/Application.h"
 #include "platform/Desktop.h"
 #include "platform/ShellOpen.h"
@@ -47,6 +48,17 @@ const QStringList& NoteNamesForKey(const QString& tonic)
     return BothNames;
 }
 
+// A keypad button's note lies in the "Sounds" folder beside the executable; the
+// reminder's chime is looked up in the working folder.
+QString NoteSoundPath(const QPushButton* button)
+{
+    const QString separator = QDir::separator();
+    return QCoreApplication::applicationDirPath() + separator + QStringLiteral("Sounds") + separator
+           + button->property("SoundFile").toString();
+}
+
+const char* const ReminderSound = "Sound.wav";
+
 QString TwoDigits(qint64 value)
 {
     return (value < 10 ? QStringLiteral("0") : QString()) + QString::number(value);
@@ -85,6 +97,14 @@ TForm1::TForm1(QWidget* owner)
     BindHandler(TrayIcon1, &TrayIcon::Click, this, &TForm1::TrayIcon1Click);
     BindHandler(N5, &QAction::triggered, this, &TForm1::TrayIcon1Click);
     BindHandler(N1, &QAction::triggered, this, &TForm1::N1Click);
+
+    // The note is the answer's feedback: the first must sound as soon as any later one.
+    AfterFirstFrame(*this, [this] {
+        QStringList sounds;
+        for (const QPushButton* button : Keypad())
+            sounds << NoteSoundPath(button);
+        CurrentDesktop().PrepareSounds(sounds << ReminderSound);
+    });
 }
 
 TForm1::~TForm1() = default;
@@ -114,7 +134,7 @@ void TForm1::Timer1Timer()
         ReminderSeconds = 0;
         BringToFront();
         if (Form3->CheckBox4->isChecked())
-            CurrentDesktop().PlaySound(QStringLiteral("Sound.wav"));
+            CurrentDesktop().PlaySound(ReminderSound);
     }
 }
 
@@ -236,11 +256,8 @@ void TForm1::KeypadButtonClick(QPushButton* button)
     else
         CheckDegreeAnswer(Tag(button));
 
-    if (Form3->CheckBox6->isChecked()) {
-        const QString separator = QDir::separator();
-        CurrentDesktop().PlaySound(QCoreApplication::applicationDirPath() + separator + QStringLiteral("Sounds")
-                                   + separator + button->property("SoundFile").toString());
-    }
+    if (Form3->CheckBox6->isChecked())
+        CurrentDesktop().PlaySound(NoteSoundPath(button));
 }
 
 bool TForm1::CheckDegreeAnswer(int answer)
