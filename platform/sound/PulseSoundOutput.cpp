@@ -9,9 +9,14 @@
 
 namespace {
 
-// How much the stream keeps queued ahead of the speaker when it is fed little by
-// little; the sink runs no slower than this, and a sound waits behind no more.
-constexpr pa_usec_t TargetLatencyUs = 20 * PA_USEC_PER_MSEC;
+// The latency the stream asks of the sink while a sound plays: the sink renders
+// no further ahead than this, so a sound waits behind no more, even on a sink
+// that cannot rewind what it has rendered. While the stream is corked it asks
+// for a relaxed one instead: a sink keeps to the lowest latency asked of it,
+// corked streams included, and a short one would keep an idle server waking
+// every few milliseconds.
+constexpr pa_usec_t PlayingLatencyUs = 20 * PA_USEC_PER_MSEC;
+constexpr pa_usec_t IdleLatencyUs = 2 * PA_USEC_PER_SEC;
 // A sound goes to the server in pieces of this length: a note in one piece.
 constexpr pa_usec_t PieceUs = 2 * PA_USEC_PER_SEC;
 // The stream is corked this long after a sound's last sample was written, time
@@ -38,6 +43,17 @@ pa_sample_spec SpecOf(WaveSound::Encoding encoding, int channels, int rate)
     static constexpr pa_sample_format_t formats[] = {PA_SAMPLE_U8, PA_SAMPLE_S16LE, PA_SAMPLE_S24LE, PA_SAMPLE_S32LE,
                                                      PA_SAMPLE_FLOAT32LE};
     return {formats[int(encoding)], uint32_t(rate), uint8_t(channels)};
+}
+
+pa_buffer_attr BufferFor(pa_usec_t latency, const pa_sample_spec& spec)
+{
+    pa_buffer_attr buffer;
+    buffer.maxlength = uint32_t(-1);
+    buffer.tlength = uint32_t(pa_usec_to_bytes(latency, &spec));
+    buffer.prebuf = uint32_t(-1);
+    buffer.minreq = uint32_t(-1);
+    buffer.fragsize = uint32_t(-1);
+    return buffer;
 }
 
 void Forget(pa_operation* operation)
@@ -219,12 +235,7 @@ pa_stream* PulseSoundOutput::OpenStream(const Format& format)
     pa_stream_set_state_callback(stream, &PulseSoundOutput::StreamChanged, this);
     pa_stream_set_write_callback(stream, &PulseSoundOutput::StreamWantsData, this);
 
-    pa_buffer_attr buffer;
-    buffer.maxlength = uint32_t(-1);
-    buffer.tlength = uint32_t(pa_usec_to_bytes(TargetLatencyUs, &spec));
-    buffer.prebuf = uint32_t(-1);
-    buffer.minreq = uint32_t(-1);
-    buffer.fragsize = uint32_t(-1);
+    const pa_buffer_attr buffer = BufferFor(IdleLatencyUs, spec);
     const auto flags = pa_stream_flags_t(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY);
     if (pa_stream_connect_playback(stream, nullptr, &buffer, flags, nullptr, nullptr) < 0) {
         pa_stream_set_state_callback(stream, nullptr, nullptr);
@@ -255,6 +266,8 @@ void PulseSoundOutput::Start(pa_stream* stream, Sound sound)
     playing_ = stream;
     playingSound_ = std::move(sound);
     written_ = 0;
+    const pa_buffer_attr buffer = BufferFor(PlayingLatencyUs, *pa_stream_get_sample_spec(stream));
+    Forget(pa_stream_set_buffer_attr(stream, &buffer, nullptr, nullptr));
     Feed();
     Forget(pa_stream_cork(stream, 0, nullptr, nullptr));
     // A sound shorter than the stream's start threshold would otherwise wait for more.
@@ -290,6 +303,8 @@ void PulseSoundOutput::Stop()
     if (!Gone(playing_)) {
         Forget(pa_stream_cork(playing_, 1, nullptr, nullptr));
         Forget(pa_stream_flush(playing_, nullptr, nullptr));
+        const pa_buffer_attr buffer = BufferFor(IdleLatencyUs, *pa_stream_get_sample_spec(playing_));
+        Forget(pa_stream_set_buffer_attr(playing_, &buffer, nullptr, nullptr));
     }
     playing_ = nullptr;
     playingSound_ = nullptr;
