@@ -118,7 +118,8 @@ void PulseSoundOutput::Prepare(const QStringList& paths)
 void PulseSoundOutput::Play(const QString& path)
 {
     const Sound sound = Load(path);
-    if (pa_threaded_mainloop* loop = Loop()) {
+    pa_threaded_mainloop* loop = Loop();
+    if (loop) {
         const LoopLock lock(loop);
         Stop();
         waiting_ = sound;   // in place of any sound still waiting for its stream
@@ -129,7 +130,7 @@ void PulseSoundOutput::Play(const QString& path)
                 StartWaiting();
         }
     }
-    if (!sound)
+    if (!sound || !loop)
         QApplication::beep();
 }
 
@@ -175,12 +176,12 @@ void PulseSoundOutput::Connect()
     }
     context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), name_.constData());
     if (!context_) {
-        Alert();
+        FailWaiting();
         return;
     }
     pa_context_set_state_callback(context_, &PulseSoundOutput::ContextChanged, this);
     if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0)
-        Alert();
+        FailWaiting();
 }
 
 void PulseSoundOutput::Disconnect()
@@ -252,8 +253,7 @@ void PulseSoundOutput::StartWaiting()
         return;
     pa_stream* stream = StreamFor({waiting_->encoding, waiting_->channels, waiting_->rate});
     if (!stream) {
-        waiting_ = nullptr;
-        Alert();
+        FailWaiting();
         return;
     }
     if (pa_stream_get_state(stream) == PA_STREAM_READY)
@@ -310,8 +310,13 @@ void PulseSoundOutput::Stop()
     playingSound_ = nullptr;
 }
 
-void PulseSoundOutput::Alert()
+// The sound waiting for the server will not play: the alert sound stands in,
+// from the GUI thread. Preparing alone never alerts.
+void PulseSoundOutput::FailWaiting()
 {
+    if (!waiting_)
+        return;
+    waiting_ = nullptr;
     QMetaObject::invokeMethod(this, [] { QApplication::beep(); }, Qt::QueuedConnection);
 }
 
@@ -326,10 +331,7 @@ void PulseSoundOutput::ContextChanged(pa_context* context, void* self)
         break;
     case PA_CONTEXT_FAILED:
     case PA_CONTEXT_TERMINATED:
-        if (output->waiting_) {
-            output->waiting_ = nullptr;
-            output->Alert();
-        }
+        output->FailWaiting();
         break;
     default:
         break;
@@ -350,10 +352,8 @@ void PulseSoundOutput::StreamChanged(pa_stream* stream, void* self)
         break;
     case PA_STREAM_FAILED:
     case PA_STREAM_TERMINATED:
-        if (awaited) {
-            output->waiting_ = nullptr;
-            output->Alert();
-        }
+        if (awaited)
+            output->FailWaiting();
         break;
     default:
         break;

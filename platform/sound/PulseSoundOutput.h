@@ -52,7 +52,7 @@ private:
     void Start(pa_stream* stream, Sound sound);
     void Feed();
     void Stop();
-    void Alert();
+    void FailWaiting();
 
     static void ContextChanged(pa_context* context, void* self);
     static void StreamChanged(pa_stream* stream, void* self);
