@@ -38,18 +38,18 @@ private:
     pa_threaded_mainloop* loop_;
 };
 
-pa_sample_spec SpecOf(WaveSound::Encoding encoding, int channels, int rate)
+pa_sample_spec SampleFormat(WaveSound::Encoding encoding, int channels, int rate)
 {
     static constexpr pa_sample_format_t formats[] = {PA_SAMPLE_U8, PA_SAMPLE_S16LE, PA_SAMPLE_S24LE, PA_SAMPLE_S32LE,
                                                      PA_SAMPLE_FLOAT32LE};
     return {formats[int(encoding)], uint32_t(rate), uint8_t(channels)};
 }
 
-pa_buffer_attr BufferFor(pa_usec_t latency, const pa_sample_spec& spec)
+pa_buffer_attr BufferFor(pa_usec_t latency, const pa_sample_spec& samples)
 {
     pa_buffer_attr buffer;
     buffer.maxlength = uint32_t(-1);
-    buffer.tlength = uint32_t(pa_usec_to_bytes(latency, &spec));
+    buffer.tlength = uint32_t(pa_usec_to_bytes(latency, &samples));
     buffer.prebuf = uint32_t(-1);
     buffer.minreq = uint32_t(-1);
     buffer.fragsize = uint32_t(-1);
@@ -227,16 +227,16 @@ pa_stream* PulseSoundOutput::StreamFor(const Format& format)
 pa_stream* PulseSoundOutput::OpenStream(const Format& format)
 {
     const auto [encoding, channels, rate] = format;
-    const pa_sample_spec spec = SpecOf(encoding, channels, rate);
+    const pa_sample_spec samples = SampleFormat(encoding, channels, rate);
     pa_channel_map map;
-    pa_channel_map_init_extend(&map, spec.channels, PA_CHANNEL_MAP_DEFAULT);
-    pa_stream* stream = pa_stream_new(context_, "Sounds", &spec, &map);
+    pa_channel_map_init_extend(&map, samples.channels, PA_CHANNEL_MAP_DEFAULT);
+    pa_stream* stream = pa_stream_new(context_, "Sounds", &samples, &map);
     if (!stream)
         return nullptr;
     pa_stream_set_state_callback(stream, &PulseSoundOutput::StreamChanged, this);
     pa_stream_set_write_callback(stream, &PulseSoundOutput::StreamWantsData, this);
 
-    const pa_buffer_attr buffer = BufferFor(IdleLatencyUs, spec);
+    const pa_buffer_attr buffer = BufferFor(IdleLatencyUs, samples);
     const auto flags = pa_stream_flags_t(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY);
     if (pa_stream_connect_playback(stream, nullptr, &buffer, flags, nullptr, nullptr) < 0) {
         pa_stream_set_state_callback(stream, nullptr, nullptr);
