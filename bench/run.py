@@ -1,23 +1,35 @@
 #!/usr/bin/env python3
 """Runs the benchmarks and prints their figures as ratios measured in the same run.
 
-Usage: bench/run.py BUILD_DIR [--runs N] [--idle-seconds S]
+Usage: bench/run.py BUILD_DIR [--runs N] [--idle-seconds S] [--sound-runs N]
 
 1. start-up: process start to the drill window's first frame, under a headless
    Xvfb, against a reference window of the same size with as many plain widgets;
 2. peak memory (RSS) of the same two;
 3. one keypad answer through the real handler (Google Benchmark);
-4. processor time of a running session left alone (the clock ticking);
-5. key press and MIDI note-on to judged answer (median, min, max of 200 each).
+4. processor time of a running session left alone (the clock ticking), and
+   that of the audio server meanwhile;
+5. keypad press to the first audible sample of its note, through a private
+   PulseAudio server with a null sink whose monitor parec records: the first
+   press of a fresh process and the presses after it.
+6. key press and MIDI note-on to judged answer (median, min, max of 200 each).
 Program and reference runs are interleaved; each figure is the median of the runs.
+The programs run with the private audio server as their server, where pulseaudio
+and parec are installed.
 """
 import argparse
 import os
+import shutil
 import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
+
+RATE = 44100
+AUDIBLE = 300            # of 32767: about -40 dBFS, as tst_audio takes it
+RECORDER_LATENCY_MS = 10
 
 
 def start_xvfb():
@@ -28,6 +40,99 @@ def start_xvfb():
     with os.fdopen(read_end) as pipe:
         display = pipe.readline().strip()
     return server, ":" + display
+
+
+def start_audio_server(folder):
+    """A private PulseAudio daemon with a null sink, reachable on a unix socket."""
+    daemon, recorder = shutil.which("pulseaudio"), shutil.which("parec")
+    if not daemon or not recorder:
+        return None, None
+    socket = os.path.join(folder, "socket")
+    config = os.path.join(folder, "server.pa")
+    with open(config, "w") as out:
+        out.write("load-module module-null-sink sink_name=capture rate=%d channels=1\n" % RATE)
+        out.write("load-module module-native-protocol-unix socket=%s auth-anonymous=1\n" % socket)
+        out.write("set-default-sink capture\n")
+    environment = dict(os.environ, XDG_RUNTIME_DIR=folder, HOME=folder)
+    server = subprocess.Popen([daemon, "-n", "-F", config, "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
+                               "--use-pid-file=no", "--log-target=stderr"], env=environment,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    for _ in range(100):
+        if os.path.exists(socket):
+            return server, "unix:" + socket
+        time.sleep(0.05)
+    server.kill()
+    return None, None
+
+
+def process_cpu_seconds(pid):
+    with open("/proc/%d/stat" % pid) as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+class Recorder:
+    """Records the null sink's monitor. Each block read is noted with the moment
+    it arrived and the number of samples received up to its end."""
+
+    def __init__(self, server):
+        self.process = subprocess.Popen(["parec", "--server=" + server, "--device=capture.monitor", "--format=s16le",
+                                         "--rate=%d" % RATE, "--channels=1", "--latency-msec=%d" % RECORDER_LATENCY_MS,
+                                         "--raw"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.data = bytearray()
+        self.arrivals = []
+        self.reader = threading.Thread(target=self.read, daemon=True)
+        self.reader.start()
+
+    def read(self):
+        while True:
+            block = os.read(self.process.stdout.fileno(), 65536)
+            if not block:
+                return
+            arrived = time.monotonic_ns()
+            self.data += block
+            self.arrivals.append((arrived, len(self.data) // 2))
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait()
+        self.reader.join()
+
+    def first_audible(self, press_ns):
+        """The first audible sample after a press: how long after the press the
+        recorder had it in hand, and how far into the sink's stream it lies from
+        the samples the recorder had at the press. The first counts against the
+        program everything on the way, the recorder's latency, the pipe and the
+        reading thread's wake-up included; nothing is subtracted from either."""
+        had = max([samples for arrived, samples in self.arrivals if arrived <= press_ns], default=0)
+        samples = memoryview(self.data)[: len(self.data) // 2 * 2].cast("h")
+        for i in range(had, len(samples)):
+            if abs(samples[i]) > AUDIBLE:
+                arrived = next(arrived for arrived, received in self.arrivals if received > i)
+                return (arrived - press_ns) / 1e6, (i - had) * 1000 / RATE
+        return None
+
+
+def measure_presses(probe, environment, cwd, runs, wait_ms, presses, gap_ms):
+    first, later, resident, peak = [], [], [], []
+    for _ in range(runs):
+        recorder = Recorder(environment["PULSE_SERVER"])
+        time.sleep(0.5)
+        output = subprocess.run([probe, "presses", str(wait_ms), str(presses), str(gap_ms)], env=environment, cwd=cwd,
+                                capture_output=True, text=True, timeout=300).stdout
+        time.sleep(0.3)
+        recorder.stop()
+        clicks = [line.split() for line in output.splitlines() if line.startswith("press-ns")]
+        if len(clicks) != presses:
+            sys.exit("the probe reported %d presses of %d:\n%s" % (len(clicks), presses, output))
+        heard = [recorder.first_audible(int(words[1])) for words in clicks]
+        if None in heard:
+            sys.exit("a press was not heard: %s" % heard)
+        first.append(heard[0])
+        later.extend(heard[1:])
+        resident.append(int(clicks[0][3]) / 1024)
+        peak.extend(float(line.split()[3]) / 1024 for line in output.splitlines() if line.startswith("first-frame-ns"))
+    return first, later, resident, peak
 
 
 def run_once(command, environment, cwd):
@@ -60,6 +165,7 @@ def main():
     parser.add_argument("--runs", type=int, default=9)
     parser.add_argument("--idle-seconds", type=int, default=30)
     parser.add_argument("--idle-runs", type=int, default=3)
+    parser.add_argument("--sound-runs", type=int, default=7)
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     probe = os.path.join(build, "bench", "ladovik_startup_probe")
@@ -71,6 +177,10 @@ def main():
     server, display = start_xvfb()
     environment = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8")
     environment.pop("WAYLAND_DISPLAY", None)
+    audio_folder = tempfile.TemporaryDirectory()
+    audio, audio_address = start_audio_server(audio_folder.name)
+    if audio:
+        environment["PULSE_SERVER"] = audio_address
     try:
         widgets = int(run_once([probe], environment, run_folder)["widgets"])
         program_runs, reference_runs = [], []
@@ -84,13 +194,48 @@ def main():
                 [r["peak-rss-kb"] / 1024 for r in reference_runs], 1.25)
 
         idle_program, idle_reference = [], []
+        server_program, server_reference = [], []
+
+        def idle_run(command, into, server_into):
+            before = process_cpu_seconds(audio.pid) if audio else 0
+            into.append(run_once(command, environment, run_folder)["idle-cpu-percent"])
+            if audio:
+                server_into.append(100 * (process_cpu_seconds(audio.pid) - before) / args.idle_seconds)
+
         for _ in range(args.idle_runs):
-            idle_program.append(run_once([probe, "idle", str(args.idle_seconds)], environment, run_folder)["idle-cpu-percent"])
-            idle_reference.append(run_once([reference, str(widgets), "idle", str(args.idle_seconds)], environment, run_folder)["idle-cpu-percent"])
+            idle_run([probe, "idle", str(args.idle_seconds)], idle_program, server_program)
+            idle_run([reference, str(widgets), "idle", str(args.idle_seconds)], idle_reference, server_reference)
         print("running session left alone: %d runs of %d s each" % (args.idle_runs, args.idle_seconds))
         print("%-28s program median %.4f %% of one core (min %.4f, max %.4f)   reference %.4f %%   target < 0.5 %%: %s" % (
             "CPU of a running session", statistics.median(idle_program), min(idle_program), max(idle_program),
             statistics.median(idle_reference), "met" if statistics.median(idle_program) < 0.5 else "MISSED"))
+        if audio:
+            # The program's sound stream, corked, stays connected; the reference has none.
+            print("%-28s while the program runs %.4f %% (min %.4f, max %.4f)   while the reference runs %.4f %%" % (
+                "CPU of the audio server", statistics.median(server_program), min(server_program), max(server_program),
+                statistics.median(server_reference)))
+
+        if audio:
+            wait_ms, presses, gap_ms = 1500, 6, 2000
+            first, later, resident, peak = measure_presses(probe, environment, run_folder, args.sound_runs, wait_ms, presses, gap_ms)
+            print("keypad press to the first audible sample: %d fresh processes; the first press %d ms after the first "
+                  "frame, %d more %d ms apart; PulseAudio null sink, parec --latency-msec=%d, threshold %d" % (
+                      args.sound_runs, wait_ms, presses - 1, gap_ms, RECORDER_LATENCY_MS, AUDIBLE))
+            print("  in the recorder's hands: from the click to the arrival of the recorded block holding the sample;")
+            print("  in the stream: from the samples recorded by the click to the sample, in the sink's own time")
+            for name, heard in (("first press", first), ("later presses", later)):
+                received = [ms for ms, _ in heard]
+                streamed = [ms for _, ms in heard]
+                print("%-16s in the recorder's hands median %5.1f ms (min %.1f, max %.1f)   in the stream median %5.1f ms "
+                      "(min %.1f, max %.1f)   %d presses   target <= 30 ms: %s" % (
+                          name, statistics.median(received), min(received), max(received), statistics.median(streamed),
+                          min(streamed), max(streamed), len(heard), "met" if statistics.median(received) <= 30 else "MISSED"))
+            print("%-28s median %8.2f MiB (min %.2f, max %.2f) at the first press, the sounds prepared;   "
+                  "peak at the first frame %.2f MiB in the same runs" % (
+                      "resident memory", statistics.median(resident), min(resident), max(resident), statistics.median(peak)))
+        else:
+            print("pulseaudio or parec is not installed: no audio server, no sound figures")
+
         if os.path.exists(inputs):
             print("key press and MIDI note-on to judged answer (%s):" % "200 right answers each, "
                   "the key through the X server by XTest, the note through a private JACK server, dummy card, 256 frames at 48 kHz")
@@ -99,6 +244,9 @@ def main():
     finally:
         server.terminate()
         server.wait()
+        if audio:
+            audio.terminate()
+            audio.wait()
 
     if os.path.exists(answer):
         print("one keypad answer (Google Benchmark, median of 7 repetitions; target < 50 us):")

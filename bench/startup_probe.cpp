@@ -1,6 +1,10 @@
 // The program itself, started as main() starts it, reporting its first frame.
 // With "idle SECONDS" it then starts a session, leaves it alone and reports the
-// processor time the running session took.
+// processor time the running session took. With "presses WAIT_MS COUNT GAP_MS"
+// it turns the notes on and starts a session, as a user would, and answers
+// COUNT times on the keypad, the first WAIT_MS after the first frame, then
+// every GAP_MS, printing the moment of each click for bench/run.py, which
+// records the audio server.
 #include "FirstFrame.h"
 
 #include "app/Startup.h"
@@ -24,6 +28,26 @@ int WidgetCount()
     return count;
 }
 
+// Each press on a different button than the one before, so that no note is
+// played twice running. The session is started at once, as the user clicks
+// "Start" and then listens to the first question.
+void Press(int waitMs, int count, int gapMs)
+{
+    Form3->CheckBox6->setChecked(true);
+    Form1->Button1->click();
+    for (int k = 0; k < count; ++k) {
+        QTimer::singleShot(waitMs + k * gapMs, Form1, [k] {
+            QPushButton* button = Form1->Keypad().at((9 + 5 * k) % 12);
+            const long resident = ResidentKilobytes();
+            const long long clicked = MonotonicNanoseconds();
+            button->click();
+            std::printf("press-ns %lld resident-kb %ld\n", clicked, resident);
+            std::fflush(stdout);
+        });
+    }
+    QTimer::singleShot(waitMs + count * gapMs, Form1, [] { Form1->close(); });
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -33,9 +57,14 @@ int main(int argc, char* argv[])
     ReportingApplication application(argc, argv);
     const bool idle = argc > 2 && QString(argv[1]) == "idle";
     const int idleSeconds = idle ? QString(argv[2]).toInt() : 0;
+    const bool presses = argc > 4 && QString(argv[1]) == "presses";
 
     FirstFrame probe([] { return Form1; }, [&] {
         ReportFirstFrame(WidgetCount());
+        if (presses) {
+            Press(QString(argv[2]).toInt(), QString(argv[3]).toInt(), QString(argv[4]).toInt());
+            return;
+        }
         if (!idle) {
             Form1->close();
             return;

@@ -1,6 +1,7 @@
 #include "AnswerInputs.h"
 
 #include "drill/Gp.h"
+#include "platform/AfterFirstFrame.h"
 #include "platform/Desktop.h"
 #include "platform/MidiInput.h"
 #include "platform/PianoKeys.h"
@@ -20,6 +21,8 @@ AnswerInputs::AnswerInputs(TForm1& window)
         button->setToolTip(QStringLiteral("Клавиша ") + PianoKeyLetter(Tag(button)));
     // Key presses that no control of the window took come up to the window itself.
     window_.installEventFilter(this);
+    // MIDI is opened once the first frame is on the screen, so start-up does not wait for it.
+    AfterFirstFrame(window_, [this] { ListenToMidi(); });
 }
 
 AnswerInputs::~AnswerInputs() = default;
@@ -30,13 +33,6 @@ bool AnswerInputs::eventFilter(QObject* watched, QEvent* event)
         const int answer = PianoKeyOf(*static_cast<QKeyEvent*>(event));
         if (answer >= 0 && Answer(answer))
             return true;
-    }
-    // MIDI is opened once the first frame is on the screen, so start-up does not wait for it.
-    if (watched == &window_ && event->type() == QEvent::Show && !midi_ && window_.windowHandle())
-        window_.windowHandle()->installEventFilter(this);
-    if (watched == window_.windowHandle() && event->type() == QEvent::Expose && window_.windowHandle()->isExposed()) {
-        watched->removeEventFilter(this);
-        QTimer::singleShot(0, this, &AnswerInputs::ListenToMidi);
     }
     return QObject::eventFilter(watched, event);
 }

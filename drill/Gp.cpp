@@ -5,6 +5,7 @@
 #include "dialogs/Stat.h"
 #include "drill/AnswerInputs.h"
 #include "drill/ReplayKey.h"
+#include "platform/AfterFirstFrame.h"
 #include "platform/Application.h"
 #include "platform/Desktop.h"
 #include "platform/ShellOpen.h"
@@ -31,6 +32,8 @@ bool IsAvoidedDegree(int degree)
 {
     return degree == 1 || degree == 10;
 }
+
+const char* const ReminderSound = "Sound.wav";
 
 QString TwoDigits(qint64 value)
 {
@@ -81,6 +84,14 @@ TForm1::TForm1(QWidget* owner)
     BindHandler(N1, &QAction::triggered, this, &TForm1::N1Click);
     new AnswerInputs(*this);
     OnReplayKey(*this, [this] { return ReplayKeyPress(); });
+
+    // The note is the answer's feedback: the first must sound as soon as any later one.
+    AfterFirstFrame(*this, [this] {
+        QStringList sounds;
+        for (const QPushButton* button : Keypad())
+            sounds << SoundPathOf(*button);
+        CurrentDesktop().PrepareSounds(sounds << ReminderSound);
+    });
 }
 
 TForm1::~TForm1() = default;
@@ -109,7 +120,7 @@ void TForm1::Timer1Timer()
         const bool comesBack = !IsShowing(*this);
         BringToFront();
         if (Form3->ReminderSignal())
-            CurrentDesktop().PlaySound(QStringLiteral("Sound.wav"));
+            CurrentDesktop().PlaySound(ReminderSound);
         if (comesBack)
             PlayQuestion(Form3->ReminderSignal() ? QuestionNotes::Start::AfterPause : QuestionNotes::Start::Now);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -16,6 +17,10 @@ public:
     // Plays a WAV file asynchronously, cutting off the sound still playing; a file
     // that cannot be played gives the desktop's alert sound. Nothing is reported.
     virtual void PlaySound(const QString& path) = 0;
+
+    // Gets these sounds and the way to the speaker ready in the background, so
+    // that the first of them plays as soon as any later one. Returns at once.
+    virtual void PrepareSounds(const QStringList& paths) = 0;
 
     // Opens a document with the desktop's handler for its type, silently.
     virtual void OpenDocument(const QString& path) = 0;

@@ -32,9 +32,19 @@ RealDesktop::RealDesktop(QString soundModulePath)
 
 void RealDesktop::PlaySound(const QString& path)
 {
+    Player().Play(path);
+}
+
+void RealDesktop::PrepareSounds(const QStringList& paths)
+{
+    Player().Prepare(paths);
+}
+
+SoundPlayer& RealDesktop::Player()
+{
     if (!player_)
         player_ = std::make_unique<SoundPlayer>(soundModulePath_);
-    player_->Play(path);
+    return *player_;
 }
 
 void RealDesktop::OpenDocument(const QString& path)

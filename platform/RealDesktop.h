@@ -11,6 +11,7 @@ public:
     explicit RealDesktop(QString soundModulePath = DefaultSoundModulePath());
 
     void PlaySound(const QString& path) override;
+    void PrepareSounds(const QStringList& paths) override;
     void OpenDocument(const QString& path) override;
     bool HasApplicationFor(const QString& path) const override;
     void BringToForeground(QWidget& window) override;
@@ -21,6 +22,8 @@ public:
     std::unique_ptr<MidiInput> ListenToMidi() override;
 
 private:
+    SoundPlayer& Player();
+
     QString soundModulePath_;
     std::unique_ptr<SoundPlayer> player_;
     std::mt19937 generator_;

@@ -1,19 +1,33 @@
 #pragma once
 
+#include <QObject>
 #include <QPluginLoader>
 #include <QString>
+#include <QStringList>
+
+#include <future>
 
 class SoundOutput;
 
-// Loads the sound module the first time a sound is played. Without it, every
-// sound is the desktop's alert sound.
+// Plays through the sound module, loaded when the sounds are prepared or, at the
+// latest, at the first sound. Without it, every sound is the desktop's alert sound.
 class SoundPlayer {
 public:
     explicit SoundPlayer(QString modulePath);
+    ~SoundPlayer();
+
+    // Loads the module on a thread of its own, then has it get the files ready.
+    // Returns at once; a sound played meanwhile waits for the module's load only.
+    void Prepare(const QStringList& paths);
     void Play(const QString& path);
 
 private:
+    SoundOutput* Output();
+
+    const QString modulePath_;
     QPluginLoader module_;
+    QObject home_;   // brings the loaded module back to the caller's thread
+    std::future<void> loading_;
     SoundOutput* output_ = nullptr;
     bool tried_ = false;
 };

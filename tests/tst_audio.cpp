@@ -1,11 +1,11 @@
 #include "app/Startup.h"
 #include "dialogs/Settings.h"
 #include "drill/Gp.h"
-#include "drill/QuestionNotes.h"
 #include "platform/Application.h"
 #include "platform/RealClock.h"
 #include "platform/RealDesktop.h"
 #include "support/Pitch.h"
+#include "support/ScriptedDrawsDesktop.h"
 #include "tables/NameTables.h"
 
 #include <QElapsedTimer>
@@ -18,7 +18,7 @@
 #include <cmath>
 #include <deque>
 
-// Plays a note through the program's own sound layer into a real audio server
+// Plays notes through the program's own sound layer into a real audio server
 // (a private PulseAudio daemon with a null sink) and records the sink; then a
 // question played by ear, from the program itself.
 class AudioTest : public QObject {
@@ -27,16 +27,29 @@ class AudioTest : public QObject {
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void noteReachesTheAudioServer();
+    void noteAskedForWhileTheSoundsArePreparedStillSounds();
+    void preparedNotesReachTheAudioServer();
+    void newSoundCutsOffTheOneStillPlaying();
+    void streamIsCorkedOnceTheSoundIsOver();
     void questionIsPlayedByEar();
 
 private:
-    // Records the capture sink's monitor from now on, 16-bit mono at 44.1 kHz.
-    void StartRecording(QProcess& recorder, QByteArray& recorded);
+    static constexpr int Rate = 44100;
+
+    qsizetype Recorded() const { return recorded_.size() / 2; }
+    qint16 Sample(qsizetype i) const;
+    qsizetype FirstAudibleFrom(qsizetype from) const;
+    double Rms(qsizetype from, qsizetype count) const;
+    // Plays, waits for the sound and reports when it began; -1 if it never did.
+    qsizetype PlayAndFindOnset(const QString& path, const char* what);
+    QStringList ProgramSounds() const;
 
     QTemporaryDir runtime_;
     QProcess server_;
+    QProcess recorder_;
+    QByteArray recorded_;
     QString socket_;
+    RealDesktop desktop_{QStringLiteral(LADOVIK_SOUND_MODULE)};
 };
 
 void AudioTest::initTestCase()
@@ -67,84 +80,129 @@ void AudioTest::initTestCase()
     if (!QFile::exists(socket_))
         QSKIP(qPrintable("the audio server did not start: " + QString::fromLocal8Bit(server_.readAllStandardError()).right(300)));
 
-    // Before the first sound: the multimedia back end connects to the server once.
+    // Before the first sound: the sound module connects to the server once.
     qputenv("PULSE_SERVER", ("unix:" + socket_).toLocal8Bit());
+
+    connect(&recorder_, &QProcess::readyReadStandardOutput, this, [this] { recorded_ += recorder_.readAllStandardOutput(); });
+    recorder_.start(recorder, {"--server=unix:" + socket_, "--device=capture.monitor", "--format=s16le",
+                               "--rate=44100", "--channels=1", "--latency-msec=10", "--raw"});
+    QTRY_VERIFY_WITH_TIMEOUT(Recorded() > Rate / 5, 5000);   // the stream runs
 }
 
 void AudioTest::cleanupTestCase()
 {
+    recorder_.kill();
+    recorder_.waitForFinished();
     server_.kill();
     server_.waitForFinished();
 }
 
-void AudioTest::StartRecording(QProcess& recorder, QByteArray& recorded)
+qint16 AudioTest::Sample(qsizetype i) const
 {
-    connect(&recorder, &QProcess::readyReadStandardOutput, this, [&] { recorded += recorder.readAllStandardOutput(); });
-    recorder.start("parec", {"--server=unix:" + socket_, "--device=capture.monitor", "--format=s16le",
-                             "--rate=44100", "--channels=1", "--latency-msec=10", "--raw"});
+    return qint16(quint8(recorded_[2 * i]) | (quint8(recorded_[2 * i + 1]) << 8));
 }
 
-void AudioTest::noteReachesTheAudioServer()
+qsizetype AudioTest::FirstAudibleFrom(qsizetype from) const
 {
-    constexpr int rate = 44100;
-    QProcess recorder;
-    QByteArray recorded;
-    StartRecording(recorder, recorded);
-    QTRY_VERIFY_WITH_TIMEOUT(recorded.size() > rate / 5, 5000);   // the stream runs
+    for (qsizetype i = from; i < Recorded(); ++i)
+        if (std::abs(Sample(i)) > 300)
+            return i;
+    return -1;
+}
 
-    auto sample = [&](qsizetype i) { return qint16(quint8(recorded[2 * i]) | (quint8(recorded[2 * i + 1]) << 8)); };
-    auto firstAudibleFrom = [&](qsizetype from) -> qsizetype {
-        for (qsizetype i = from; i < recorded.size() / 2; ++i)
-            if (std::abs(sample(i)) > 300)
-                return i;
-        return -1;
-    };
+double AudioTest::Rms(qsizetype from, qsizetype count) const
+{
+    double energy = 0;
+    for (qsizetype i = from; i < from + count; ++i)
+        energy += double(Sample(i)) * Sample(i);
+    return std::sqrt(energy / double(count));
+}
 
-    // The first play decodes the file; the repeat plays it from memory.
-    RealDesktop desktop(QStringLiteral(LADOVIK_SOUND_MODULE));
-    for (const char* play : {"first play", "repeat"}) {
+qsizetype AudioTest::PlayAndFindOnset(const QString& path, const char* what)
+{
+    const qsizetype samplesAtCall = Recorded();
+    desktop_.PlaySound(path);
+    QElapsedTimer waited;
+    waited.start();
+    while (FirstAudibleFrom(samplesAtCall) < 0 && waited.elapsed() < 5000)
+        QTest::qWait(5);
+    const qsizetype onset = FirstAudibleFrom(samplesAtCall);
+    if (onset >= 0)
+        qInfo("%s: first audible sample %.1f ms after the call", what, 1000.0 * double(onset - samplesAtCall) / Rate);
+    return onset;
+}
+
+QStringList AudioTest::ProgramSounds() const
+{
+    QStringList paths;
+    for (const char* name : {"c1", "c_1", "d1", "d_1", "e1", "f1", "f_1", "g1", "g_1", "a1", "a_1", "b1"})
+        paths << QString(LADOVIK_SOUND_ASSETS_DIR "/Sounds/%1.wav").arg(name);
+    return paths << LADOVIK_SOUND_ASSETS_DIR "/Sound.wav";
+}
+
+// Runs first, on a module nobody has used: the preparation has only been asked for.
+void AudioTest::noteAskedForWhileTheSoundsArePreparedStillSounds()
+{
+    desktop_.PrepareSounds(ProgramSounds());
+    const qsizetype onset = PlayAndFindOnset(ProgramSounds().at(9), "while preparing");
+    QVERIFY2(onset >= 0, "nothing was heard");
+    QTRY_VERIFY_WITH_TIMEOUT(Recorded() > onset + Rate / 2, 5000);
+    QVERIFY2(Rms(onset, Rate / 2) > 500, "the recording is nearly silent");
+}
+
+void AudioTest::preparedNotesReachTheAudioServer()
+{
+    for (const int note : {0, 5, 11}) {
         QTest::qWait(1800);   // the previous note has died away
-        const qsizetype samplesAtCall = recorded.size() / 2;
-        desktop.PlaySound(QStringLiteral(LADOVIK_SOUND_ASSETS_DIR "/Sounds/a1.wav"));
-        QTRY_VERIFY_WITH_TIMEOUT(firstAudibleFrom(samplesAtCall) >= 0, 5000);
-        const qsizetype onset = firstAudibleFrom(samplesAtCall);
-        QTRY_VERIFY_WITH_TIMEOUT(recorded.size() / 2 > onset + rate / 2, 5000);
-
-        double energy = 0;
-        for (qsizetype i = onset; i < onset + rate / 2; ++i)
-            energy += double(sample(i)) * sample(i);
-        const double rms = std::sqrt(energy / (rate / 2));
-        const double delayMs = 1000.0 * double(onset - samplesAtCall) / rate;
-        qInfo("%s: first audible sample %.1f ms after the call; RMS over the next 0.5 s: %.0f", play, delayMs, rms);
+        const qsizetype onset = PlayAndFindOnset(ProgramSounds().at(note), qPrintable(ProgramSounds().at(note).section('/', -1)));
+        QVERIFY2(onset >= 0, "nothing was heard");
+        QTRY_VERIFY_WITH_TIMEOUT(Recorded() > onset + Rate / 2, 5000);
+        const double rms = Rms(onset, Rate / 2);
+        qInfo("RMS over the next 0.5 s: %.0f", rms);
         QVERIFY2(rms > 500, "the recording is nearly silent");
     }
-    recorder.kill();
-    recorder.waitForFinished();
+}
+
+// Even a sound that cannot be played (it gives the alert sound, which does not
+// go to this server) silences the note before it.
+void AudioTest::newSoundCutsOffTheOneStillPlaying()
+{
+    QTest::qWait(1800);
+    const qsizetype onset = PlayAndFindOnset(ProgramSounds().at(9), "a1.wav");
+    QVERIFY2(onset >= 0, "nothing was heard");
+    QTest::qWait(300);
+    const qsizetype cut = Recorded();
+    desktop_.PlaySound(LADOVIK_SOUND_ASSETS_DIR "/Sounds/none.wav");
+    QTRY_VERIFY_WITH_TIMEOUT(Recorded() > cut + Rate / 2, 5000);
+    const double before = Rms(onset, Rate / 4);
+    const double after = Rms(cut + Rate / 10, Rate / 2 - Rate / 10);
+    qInfo("RMS before the cut %.0f, from 0.1 s after it %.0f", before, after);
+    QVERIFY(before > 500);
+    QVERIFY2(after < 20, "the note played on");
+}
+
+// An idle program keeps no stream running at the server.
+void AudioTest::streamIsCorkedOnceTheSoundIsOver()
+{
+    const QString control = QStandardPaths::findExecutable("pactl");
+    if (control.isEmpty())
+        QSKIP("pactl is not installed");
+    auto corked = [&] {
+        QProcess list;
+        list.start(control, {"--server=unix:" + socket_, "list", "sink-inputs"});
+        list.waitForFinished();
+        const QString listed = QString::fromUtf8(list.readAllStandardOutput());
+        return QPair<int, int>(int(listed.count("Sink Input #")), int(listed.count("Corked: yes")));
+    };
+    QTest::qWait(1800);
+    QVERIFY(PlayAndFindOnset(ProgramSounds().at(0), "c1.wav") >= 0);
+    const auto playing = corked();
+    QVERIFY(playing.first >= 1);
+    QCOMPARE(playing.second, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(corked().second, playing.first, 4000);
 }
 
 namespace {
-
-// The real desktop, the random draws but scripted while the script lasts.
-class RealDesktopWithDraws : public RealDesktop {
-public:
-    RealDesktopWithDraws(const QString& soundModule, std::deque<int> draws)
-        : RealDesktop(soundModule)
-        , draws_(std::move(draws))
-    {
-    }
-
-    int Random(int range) override
-    {
-        if (draws_.empty())
-            return RealDesktop::Random(range);
-        const int draw = draws_.front();
-        draws_.pop_front();
-        return draw;
-    }
-
-private:
-    std::deque<int> draws_;
-};
 
 // The level of 10 ms frames of a recording.
 std::vector<double> FrameLevels(const std::vector<double>& samples, int frame)
@@ -159,27 +217,15 @@ std::vector<double> FrameLevels(const std::vector<double>& samples, int frame)
     return levels;
 }
 
-double CentsBetween(double measured, double expected)
-{
-    return 1200.0 * std::log2(measured / expected);
-}
-
 } // namespace
 
-// The program as it runs, on the real desktop's sound path and real time:
-// a session started with the question played by ear sounds the tonic, then the
-// question's note about 0.7 s later.
 void AudioTest::questionIsPlayedByEar()
 {
-    constexpr int rate = 44100;
+    constexpr int rate = Rate;
     constexpr int frame = rate / 100;
     const QString notes = QCoreApplication::applicationDirPath() + "/Sounds";
     QVERIFY2(QFileInfo(notes + "/c1.wav").isFile(), "the note files are not beside the test program");
 
-    QProcess recorder;
-    QByteArray recorded;
-    StartRecording(recorder, recorded);
-    QTRY_VERIFY_WITH_TIMEOUT(recorded.size() > rate / 5, 5000);
     QTest::qWait(1800);   // what an earlier test played has died away
 
     auto previousClock = InstallClock(std::make_unique<RealClock>());
@@ -188,14 +234,14 @@ void AudioTest::questionIsPlayedByEar()
     const int tonic = 9;
     const int note = 1;
     auto previousDesktop = InstallDesktop(
-        std::make_unique<RealDesktopWithDraws>(QStringLiteral(LADOVIK_SOUND_MODULE), std::deque<int>{tonic, 4}));
+        std::make_unique<ScriptedDrawsDesktop>(std::deque<int>{tonic, 4}, QStringLiteral(LADOVIK_SOUND_MODULE)));
     StartUp(false);
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
     Form1->RadioGroup1->SetItemIndex(1);
     Form3->CheckBox7->setChecked(true);
 
-    const qsizetype atStart = recorded.size() / 2;
+    const qsizetype atStart = Recorded();
     Form1->Button1->click();
     QCOMPARE(Form1->ComboBox1->ItemIndex(), tonic);
     QCOMPARE(Form1->Label7->text(), QString("A : 3 = ?"));
@@ -204,22 +250,21 @@ void AudioTest::questionIsPlayedByEar()
     Application::DestroyForms();
     InstallDesktop(std::move(previousDesktop));
     InstallClock(std::move(previousClock));
-    recorder.kill();
-    recorder.waitForFinished();
 
     std::vector<double> samples;
-    for (qsizetype i = atStart; i < recorded.size() / 2; ++i)
-        samples.push_back(qint16(quint8(recorded[2 * i]) | (quint8(recorded[2 * i + 1]) << 8)) / 32768.0);
+    for (qsizetype i = atStart; i < Recorded(); ++i)
+        samples.push_back(Sample(i) / 32768.0);
     const std::vector<double> levels = FrameLevels(samples, frame);
 
     // A note begins where the level first rises well above silence, the next
-    // where it jumps to several times what it was just before.
+    // where it jumps well above what it was just before: a new sound replaces
+    // the decaying one at once, with no silence between.
     size_t first = 0;
     while (first < levels.size() && levels[first] < 0.01)
         ++first;
     QVERIFY2(first < levels.size(), "nothing was heard");
     size_t second = first + 30;
-    auto jumps = [&](size_t k) { return levels[k] > 0.01 && levels[k] > 4 * std::max(levels[k - 2], levels[k - 3]); };
+    auto jumps = [&](size_t k) { return levels[k] > 0.01 && levels[k] > 1.6 * std::max(levels[k - 2], levels[k - 3]); };
     while (second < levels.size() && !jumps(second))
         ++second;
     QVERIFY2(second < levels.size(), "only one note was heard");

@@ -169,7 +169,7 @@ private slots:
 
         const double measured = EstimateFundamental(window, wav.sampleRate);
         const double expected = FrequencyOfMidiNote(midi);
-        const double deviationCents = measured > 0 ? 1200.0 * std::log2(measured / expected) : 0.0;
+        const double deviationCents = measured > 0 ? CentsBetween(measured, expected) : 0.0;
         qInfo("%s (MIDI %d): measured %.2f Hz, expected %.2f Hz, %+.1f cents",
               qPrintable(file), midi, measured, expected, deviationCents);
         QVERIFY2(measured > 0, "no fundamental found");

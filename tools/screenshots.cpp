@@ -6,8 +6,8 @@
 #include "dialogs/Stat.h"
 #include "drill/Gp.h"
 #include "platform/Application.h"
-#include "platform/RealDesktop.h"
 #include "support/DrillDriver.h"
+#include "support/ScriptedDrawsDesktop.h"
 #include "tables/NameTables.h"
 
 #include <QDir>
@@ -16,28 +16,6 @@
 #include <deque>
 
 namespace {
-
-// The real desktop, except that the random draws come from a list while it
-// lasts, so that the pictures show the same question every time.
-class ScriptedDraws : public RealDesktop {
-public:
-    explicit ScriptedDraws(std::deque<int> draws)
-        : draws_(std::move(draws))
-    {
-    }
-
-    int Random(int range) override
-    {
-        if (draws_.empty())
-            return RealDesktop::Random(range);
-        const int draw = draws_.front() % range;
-        draws_.pop_front();
-        return draw;
-    }
-
-private:
-    std::deque<int> draws_;
-};
 
 void Grab(QWidget& window, const QString& folder, const QString& name)
 {
@@ -66,7 +44,7 @@ int main(int argc, char* argv[])
     ReportingApplication application(argc, argv);
     // A tonic draw (the fixed tonic C is kept) and the question: the degree three
     // semitones up, "2#/3b", whose slash shows how the bold line is spaced.
-    InstallDesktop(std::make_unique<ScriptedDraws>(std::deque<int>{5, 3}));
+    InstallDesktop(std::make_unique<ScriptedDrawsDesktop>(std::deque<int>{5, 3}));
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QDir().mkpath(folder);
 

@@ -9,7 +9,7 @@ set -euo pipefail
 
 build_packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-tools
+  qt6-base-dev qt6-base-dev-tools libpulse-dev qt6-tools-dev qt6-tools-dev-tools
   qt6-l10n-tools libgl-dev
   qt6-qpa-plugins
   fonts-wine fonts-dejavu-core xdg-utils

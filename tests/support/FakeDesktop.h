@@ -23,6 +23,7 @@ public:
     };
 
     void PlaySound(const QString& path) override { sounds.append(path); log.append("sound " + path); }
+    void PrepareSounds(const QStringList& paths) override { preparedSounds.append(paths); }
     void OpenDocument(const QString& path) override { documents.append(path); log.append("open " + path); }
     bool HasApplicationFor(const QString& path) const override;
     void BringToForeground(QWidget& window) override;
@@ -38,6 +39,7 @@ public:
     bool realErrorBoxes = false;
     QStringList suffixesWithoutApplication;   // document types no application takes   // also open the real modal box, as the real desktop does
     QStringList sounds;
+    QList<QStringList> preparedSounds;   // each request to prepare, kept out of the log
     QStringList documents;
     QList<QPointer<QWidget>> foregrounded;
     QList<ErrorBox> errors;

@@ -89,3 +89,8 @@ double FrequencyOfMidiNote(int midi)
 {
     return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
 }
+
+double CentsBetween(double measured, double expected)
+{
+    return 1200.0 * std::log2(measured / expected);
+}

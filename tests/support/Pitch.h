@@ -14,3 +14,6 @@ double EstimateFundamental(const std::vector<double>& window, double rate);
 
 // The equal-tempered frequency of a MIDI note: 440 * 2^((midi - 69) / 12) Hz.
 double FrequencyOfMidiNote(int midi);
+
+// How far a measured frequency lies from the expected one, in cents.
+double CentsBetween(double measured, double expected);

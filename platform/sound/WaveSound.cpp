@@ -1,0 +1,106 @@
+#include "WaveSound.h"
+
+#include <QFile>
+
+namespace {
+
+constexpr quint16 FormatPcm = 1;
+constexpr quint16 FormatFloat = 3;
+constexpr quint16 FormatExtensible = 0xFFFE;
+// Beyond these the audio server takes no stream.
+constexpr int MaxChannels = 32;
+constexpr int MaxRate = 384000;
+
+quint32 Little(const QByteArray& bytes, qsizetype at, int size)
+{
+    quint32 value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | quint8(bytes[at + i]);
+    return value;
+}
+
+std::optional<WaveSound::Encoding> EncodingOf(quint16 format, int containerBytes)
+{
+    switch (format) {
+    case FormatPcm:
+        switch (containerBytes) {
+        case 1: return WaveSound::Encoding::Unsigned8;
+        case 2: return WaveSound::Encoding::Signed16;
+        case 3: return WaveSound::Encoding::Signed24;
+        case 4: return WaveSound::Encoding::Signed32;
+        }
+        break;
+    case FormatFloat:
+        if (containerBytes == 4)
+            return WaveSound::Encoding::Float32;
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+int WaveSound::BytesPerFrame() const
+{
+    static constexpr int bytes[] = {1, 2, 3, 4, 4};
+    return bytes[int(encoding)] * channels;
+}
+
+qint64 WaveSound::Frames() const
+{
+    return samples.size() / BytesPerFrame();
+}
+
+std::optional<WaveSound> ReadWaveFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return ParseWave(file.readAll());
+}
+
+std::optional<WaveSound> ParseWave(const QByteArray& file)
+{
+    if (file.size() < 12 || !file.startsWith("RIFF") || file.mid(8, 4) != "WAVE")
+        return std::nullopt;
+
+    std::optional<WaveSound> sound;
+    int blockAlign = 0;
+    qsizetype at = 12;
+    while (at + 8 <= file.size()) {
+        const QByteArray id = file.mid(at, 4);
+        const qint64 declared = Little(file, at + 4, 4);
+        const qsizetype body = at + 8;
+        // Writers that stream leave the length of the last chunk too long (or
+        // at its largest); the samples that are there still play.
+        const qsizetype size = qsizetype(qMin<qint64>(declared, file.size() - body));
+        if (id == "fmt ") {
+            if (size < 16)
+                return std::nullopt;
+            quint16 format = quint16(Little(file, body, 2));
+            const int channels = int(Little(file, body + 2, 2));
+            const int rate = int(Little(file, body + 4, 4));
+            blockAlign = int(Little(file, body + 12, 2));
+            if (format == FormatExtensible) {
+                if (size < 40)
+                    return std::nullopt;
+                format = quint16(Little(file, body + 24, 2));   // the sub-format's first two bytes
+            }
+            if (channels < 1 || channels > MaxChannels || rate < 1 || rate > MaxRate || blockAlign % channels != 0)
+                return std::nullopt;
+            const auto encoding = EncodingOf(format, blockAlign / channels);
+            if (!encoding)
+                return std::nullopt;
+            sound = WaveSound{*encoding, channels, rate, {}};
+        } else if (id == "data") {
+            if (!sound)
+                return std::nullopt;   // the format must come first
+            sound->samples = file.mid(body, size - size % blockAlign);
+            if (sound->samples.isEmpty())
+                return std::nullopt;
+            return sound;
+        }
+        at = body + size + (size & 1);
+    }
+    return std::nullopt;
+}
