@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # make run   — installs what is missing, builds, and starts the program
 # make test  — installs what is missing, builds, and runs every test, then
 #              runs them again built with AddressSanitizer and UBSan

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QCoreApplication>
@@ -33,7 +34,8 @@ public:
         QWidget* window = window_();
         if (window && watched == window->windowHandle() && window->windowHandle()->isExposed()) {
             seen_ = true;
-            QMetaObject::invokeMethod(this, [this] { then_(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { then_(); }, Qt::QueuedConnection);
         }
         return false;
     }
@@ -46,7 +48,8 @@ private:
 
 inline long long RealtimeNanoseconds()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 inline long PeakRssKilobytes()
@@ -71,7 +74,8 @@ inline long ResidentKilobytes()
 
 inline long long MonotonicNanoseconds()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 inline double CpuSeconds()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One keypad answer through the real handler, right and wrong, in both drills.
 #include "app/Startup.h"
 #include "dialogs/About.h"
@@ -35,7 +36,7 @@ void Answer(benchmark::State& state)
     state.SetLabel(std::string(noteMode ? "note drill, " : "degree drill, ") + (right ? "right" : "wrong"));
 }
 
-} // namespace
+}   // namespace
 
 BENCHMARK(Answer)->ArgsProduct({{1, 0}, {1, 0}})->Unit(benchmark::kMicrosecond);
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long a key press and a MIDI note-on take to become a judged answer in
 // the running program: the key through the X server (XTest), the note through
 // a private JACK server. Prints one line per input with the median, minimum and
@@ -10,10 +11,10 @@
 #include "support/DrillDriver.h"
 
 #include <QElapsedTimer>
-#include <QWindow>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
+#include <QWindow>
 
 #include "XTestKeys.h"
 
@@ -122,12 +123,14 @@ void MeasureMidi()
     keyboard.openVirtualPort("keys");
     // The program finds the keyboard at its next look at the sources.
     std::vector<unsigned char> noteOn{0x90, 60, 100};
-    const bool connected = WaitFor([&] {
-        const int before = Form1->CorrectCount + Form1->WrongCount;
-        noteOn[1] = static_cast<unsigned char>(60 + RightAnswer());
-        keyboard.sendMessage(&noteOn);
-        return WaitFor([before] { return Form1->CorrectCount + Form1->WrongCount > before; }, 200);
-    }, 10000);
+    const bool connected = WaitFor(
+        [&] {
+            const int before = Form1->CorrectCount + Form1->WrongCount;
+            noteOn[1] = static_cast<unsigned char>(60 + RightAnswer());
+            keyboard.sendMessage(&noteOn);
+            return WaitFor([before] { return Form1->CorrectCount + Form1->WrongCount > before; }, 200);
+        },
+        10000);
     if (!connected) {
         std::printf("midi-to-judged skipped: the program did not connect to the keyboard\n");
         return;
@@ -142,7 +145,7 @@ void MeasureMidi()
         Report("midi-to-judged-ms", ms);
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char* argv[])
 {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reference for the program's start-up and idle figures: a window of the
 // drill window's size holding as many plain widgets as the program's windows
 // hold, shown the same way. With "idle SECONDS" a one-second timer updates a
@@ -27,19 +28,20 @@ int main(int argc, char* argv[])
     int seconds = 0;
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, [&] { clock->setText(QString::number(++seconds)); });
-    FirstFrame probe([&] { return &window; }, [&] {
-        ReportFirstFrame(widgets);
-        if (!idle) {
-            window.close();
-            return;
-        }
-        tick.start(1000);
-        const double before = CpuSeconds();
-        QTimer::singleShot(idleSeconds * 1000, [&, before] {
-            std::printf("idle-cpu-percent %.4f\n", 100.0 * (CpuSeconds() - before) / idleSeconds);
-            window.close();
-        });
-    });
+    FirstFrame probe([&] { return &window; },
+                     [&] {
+                         ReportFirstFrame(widgets);
+                         if (!idle) {
+                             window.close();
+                             return;
+                         }
+                         tick.start(1000);
+                         const double before = CpuSeconds();
+                         QTimer::singleShot(idleSeconds * 1000, [&, before] {
+                             std::printf("idle-cpu-percent %.4f\n", 100.0 * (CpuSeconds() - before) / idleSeconds);
+                             window.close();
+                         });
+                     });
     window.show();
     return application.exec();
 }

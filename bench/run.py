@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Runs the benchmarks and prints their figures as ratios measured in the same run.
 
 Usage: bench/run.py BUILD_DIR [--runs N] [--idle-seconds S] [--sound-runs N]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program itself, started as main() starts it, reporting its first frame.
 // With "idle SECONDS" it then starts a session, leaves it alone and reports the
 // processor time the running session took. With "presses WAIT_MS COUNT GAP_MS"
@@ -48,7 +49,7 @@ void Press(int waitMs, int count, int gapMs)
     QTimer::singleShot(waitMs + count * gapMs, Form1, [] { Form1->close(); });
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char* argv[])
 {
@@ -59,22 +60,23 @@ int main(int argc, char* argv[])
     const int idleSeconds = idle ? QString(argv[2]).toInt() : 0;
     const bool presses = argc > 4 && QString(argv[1]) == "presses";
 
-    FirstFrame probe([] { return Form1; }, [&] {
-        ReportFirstFrame(WidgetCount());
-        if (presses) {
-            Press(QString(argv[2]).toInt(), QString(argv[3]).toInt(), QString(argv[4]).toInt());
-            return;
-        }
-        if (!idle) {
-            Form1->close();
-            return;
-        }
-        Form1->Button1->click();
-        const double before = CpuSeconds();
-        QTimer::singleShot(idleSeconds * 1000, [before, idleSeconds] {
-            std::printf("idle-cpu-percent %.4f\n", 100.0 * (CpuSeconds() - before) / idleSeconds);
-            Form1->close();
-        });
-    });
+    FirstFrame probe([] { return Form1; },
+                     [&] {
+                         ReportFirstFrame(WidgetCount());
+                         if (presses) {
+                             Press(QString(argv[2]).toInt(), QString(argv[3]).toInt(), QString(argv[4]).toInt());
+                             return;
+                         }
+                         if (!idle) {
+                             Form1->close();
+                             return;
+                         }
+                         Form1->Button1->click();
+                         const double before = CpuSeconds();
+                         QTimer::singleShot(idleSeconds * 1000, [before, idleSeconds] {
+                             std::printf("idle-cpu-percent %.4f\n", 100.0 * (CpuSeconds() - before) / idleSeconds);
+                             Form1->close();
+                         });
+                     });
     return RunProgram();
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Settings.h"
 
 #include "drill/Gp.h"
@@ -17,7 +18,7 @@ NoteNotation NotationOf(const RadioGroup& group)
     return NoteNotation(index >= 0 ? index : int(group.Items().size()) - 1);
 }
 
-} // namespace
+}   // namespace
 
 TForm3::TForm3(QWidget* owner)
     : QDialog(owner)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Gp.h"
 
 #include "dialogs/About.h"
@@ -48,7 +49,7 @@ QString SoundPathOf(const QPushButton& button)
         + button.property("SoundFile").toString();
 }
 
-} // namespace
+}   // namespace
 
 TForm1::TForm1(QWidget* owner)
     : QMainWindow(owner)
@@ -71,9 +72,8 @@ TForm1::TForm1(QWidget* owner)
     BindHandler(RadioGroup2, &RadioGroup::ItemClick, this, &TForm1::RadioGroup2Click);
     BindHandler(RadioGroup1, &RadioGroup::ItemClick, this, &TForm1::RadioGroup1Click);
     for (QPushButton* button : Keypad()) {
-        connect(button, &QPushButton::clicked, this, [this, button] {
-            RunHandler(button, [this, button] { KeypadButtonClick(button); });
-        });
+        connect(button, &QPushButton::clicked, this,
+                [this, button] { RunHandler(button, [this, button] { KeypadButtonClick(button); }); });
     }
     BindHandler(Timer2, &Timer::Tick, this, &TForm1::Timer2Timer);
     BindHandler(N2, &QAction::triggered, this, &TForm1::N2Click);
@@ -98,7 +98,8 @@ TForm1::~TForm1() = default;
 
 QList<QPushButton*> TForm1::Keypad() const
 {
-    return {Button2, Button3, Button4, Button5, Button6, Button7, Button8, Button9, Button10, Button11, Button12, Button13};
+    return {Button2, Button3, Button4,  Button5,  Button6,  Button7,
+            Button8, Button9, Button10, Button11, Button12, Button13};
 }
 
 void TForm1::Timer1Timer()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "ui_Gp.h"
@@ -21,8 +22,8 @@ public:
     explicit TForm1(QWidget* owner);
     ~TForm1() override;
 
-    Timer* Timer1;      // the session clock
-    Timer* Timer2;      // takes the wrong-answer mark away
+    Timer* Timer1;   // the session clock
+    Timer* Timer2;   // takes the wrong-answer mark away
     TrayIcon* TrayIcon1;
     QuestionNotes* QuestionNotes1;   // the question played by ear
 

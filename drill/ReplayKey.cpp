@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ReplayKey.h"
 
 #include "platform/Application.h"
@@ -46,7 +47,7 @@ private:
     std::function<bool()> replay_;
 };
 
-} // namespace
+}   // namespace
 
 bool IsReplayKey(const QKeyEvent& key, const QString& platformName)
 {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "AfterFirstFrame.h"
 
 #include <QEvent>
@@ -39,7 +40,7 @@ private:
     std::function<void()> then_;
 };
 
-} // namespace
+}   // namespace
 
 void AfterFirstFrame(QWidget& window, std::function<void()> then)
 {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Application.h"
 
 #include "BuildInfo.h"
@@ -49,7 +50,7 @@ void CentreOverMainWindow(QDialog& dialog)
     dialog.move(CentredCorner(main->frameGeometry(), main->size(), dialog.size(), desktop));
 }
 
-} // namespace
+}   // namespace
 
 QString ApplicationTitle()
 {
@@ -100,7 +101,7 @@ void ShowWaitingReports()
     reportShowing = false;
 }
 
-} // namespace
+}   // namespace
 
 void ReportLater(const QString& message)
 {

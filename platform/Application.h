@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QApplication>
@@ -33,9 +34,8 @@ void RunHandler(const QObject* source, const std::function<void()>& handler);
 template <typename Sender, typename Signal, typename Window, typename Handler>
 void BindHandler(Sender* sender, Signal signal, Window* window, Handler handler)
 {
-    QObject::connect(sender, signal, window, [sender, window, handler] {
-        RunHandler(sender, [window, handler] { (window->*handler)(); });
-    });
+    QObject::connect(sender, signal, window,
+                     [sender, window, handler] { RunHandler(sender, [window, handler] { (window->*handler)(); }); });
 }
 
 // Where a dialog's outer frame stands centred over the main window's outer frame,
@@ -53,8 +53,7 @@ class Application {
 public:
     static void Initialize();
 
-    template <typename Form>
-    static void CreateForm(Form*& reference)
+    template <typename Form> static void CreateForm(Form*& reference)
     {
         try {
             reference = new Form(nullptr);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ButtonKeys.h"
 
 #include <QApplication>
@@ -27,7 +28,7 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
 void LetEnterClickButtons()
 {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Return and Enter click the focused push button, as Space does. Qt leaves them

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Clock.h"
 
 #include "RealClock.h"
@@ -10,7 +11,7 @@ std::unique_ptr<Clock>& Installed()
     return clock;
 }
 
-} // namespace
+}   // namespace
 
 Clock& CurrentClock()
 {

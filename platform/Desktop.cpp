@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Desktop.h"
 
 #include "RealDesktop.h"
@@ -10,7 +11,7 @@ std::unique_ptr<Desktop>& Installed()
     return desktop;
 }
 
-} // namespace
+}   // namespace
 
 Desktop& CurrentDesktop()
 {

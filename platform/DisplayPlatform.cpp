@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "DisplayPlatform.h"
 
 #include <QDir>
@@ -23,7 +24,7 @@ bool WaylandPluginInstalled()
     return !platforms.entryList({QStringLiteral("libqwayland*.so")}, QDir::Files).isEmpty();
 }
 
-} // namespace
+}   // namespace
 
 DisplayChoice ChooseDisplay(const DisplayEnvironment& environment, const QStringList& arguments)
 {

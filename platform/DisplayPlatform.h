@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
@@ -7,15 +8,15 @@
 // client may not do; so where an X display exists the program runs as an X
 // client (XWayland on a Wayland desktop), unless the user has chosen a platform.
 enum class DisplayChoice {
-    AsChosen,    // the user's platform, or Qt's own pick
+    AsChosen,   // the user's platform, or Qt's own pick
     X11,
     NoDisplay,   // nothing to show the windows on
 };
 
 // What the choice depends on; an empty variable counts as unset.
 struct DisplayEnvironment {
-    QString platform;         // QT_QPA_PLATFORM
-    QString display;          // DISPLAY
+    QString platform;   // QT_QPA_PLATFORM
+    QString display;   // DISPLAY
     QString waylandDisplay;   // WAYLAND_DISPLAY
     bool hasWaylandPlugin = false;
 };

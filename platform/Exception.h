@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
@@ -5,7 +6,10 @@
 // The base of every error the program reports in an error box.
 class Exception {
 public:
-    explicit Exception(QString message) : message_(std::move(message)) {}
+    explicit Exception(QString message)
+        : message_(std::move(message))
+    {
+    }
     virtual ~Exception() = default;
     const QString& Message() const { return message_; }
 

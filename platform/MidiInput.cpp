@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "MidiInput.h"
 
 namespace {
@@ -10,7 +11,7 @@ bool IsDataByte(unsigned char byte)
     return byte < 0x80;
 }
 
-} // namespace
+}   // namespace
 
 int NoteOnPitchClass(const unsigned char* bytes, std::size_t size)
 {
@@ -29,5 +30,6 @@ void MidiInput::Deliver(const std::vector<unsigned char>& message)
     if (pitchClass < 0)
         return;
     // Widgets belong to the GUI thread: the note waits there for its turn in the event loop.
-    QMetaObject::invokeMethod(this, [this, pitchClass] { emit NoteOn(pitchClass); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, pitchClass] { emit NoteOn(pitchClass); }, Qt::QueuedConnection);
 }

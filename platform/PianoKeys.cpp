@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "PianoKeys.h"
 
 #include <QKeyEvent>
@@ -8,14 +9,13 @@ namespace {
 
 struct PianoKey {
     quint32 scanCode;   // the key's place: its xkb keycode, as X11 and Wayland report it
-    char16_t latin;     // its letter under the Latin layout
-    char16_t cyrillic;  // and under the Russian one
+    char16_t latin;   // its letter under the Latin layout
+    char16_t cyrillic;   // and under the Russian one
 };
 
 constexpr PianoKey Row[] = {
-    {38, u'A', u'Ф'}, {25, u'W', u'Ц'}, {39, u'S', u'Ы'}, {26, u'E', u'У'},
-    {40, u'D', u'В'}, {41, u'F', u'А'}, {28, u'T', u'Е'}, {42, u'G', u'П'},
-    {29, u'Y', u'Н'}, {43, u'H', u'Р'}, {30, u'U', u'Г'}, {44, u'J', u'О'},
+    {38, u'A', u'Ф'}, {25, u'W', u'Ц'}, {39, u'S', u'Ы'}, {26, u'E', u'У'}, {40, u'D', u'В'}, {41, u'F', u'А'},
+    {28, u'T', u'Е'}, {42, u'G', u'П'}, {29, u'Y', u'Н'}, {43, u'H', u'Р'}, {30, u'U', u'Г'}, {44, u'J', u'О'},
 };
 
 constexpr int RowSize = int(std::size(Row));
@@ -37,7 +37,7 @@ int KeyWithLetter(char32_t letter)
     return -1;
 }
 
-} // namespace
+}   // namespace
 
 int PianoKeyOf(const QKeyEvent& event)
 {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "RadioGroup.h"
 
 #include <QEvent>
@@ -26,7 +27,7 @@ int StepOfArrowKey(const QKeyEvent& event)
     }
 }
 
-} // namespace
+}   // namespace
 
 RadioGroup::RadioGroup(QWidget* parent)
     : QGroupBox(parent)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "RealClock.h"
 
 #include <QTimer>
@@ -21,7 +22,7 @@ private:
     QTimer timer_;
 };
 
-} // namespace
+}   // namespace
 
 std::unique_ptr<TickSource> RealClock::CreateTickSource(int intervalMs, std::function<void()> tick)
 {

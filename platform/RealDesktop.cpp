@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "RealDesktop.h"
 
 #include "SystemMidiInput.h"
@@ -23,7 +24,7 @@ constexpr int ActivationGraceMs = 300;
 
 constexpr int QueryTimeoutMs = 3000;
 
-} // namespace
+}   // namespace
 
 RealDesktop::RealDesktop(QString soundModulePath)
     : soundModulePath_(std::move(soundModulePath))

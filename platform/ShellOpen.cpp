@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ShellOpen.h"
 
 #include "Desktop.h"
@@ -7,7 +8,7 @@
 void OpenDocumentOrHtmlCopy(const QString& document, const QString& htmlCopy)
 {
     Desktop& desktop = CurrentDesktop();
-    const bool useCopy = QFileInfo(document).isFile() && QFileInfo(htmlCopy).isFile()
-                         && !desktop.HasApplicationFor(document);
+    const bool useCopy
+        = QFileInfo(document).isFile() && QFileInfo(htmlCopy).isFile() && !desktop.HasApplicationFor(document);
     desktop.OpenDocument(useCopy ? htmlCopy : document);
 }

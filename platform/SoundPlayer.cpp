@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "SoundPlayer.h"
 
 #include "SoundOutput.h"
@@ -28,10 +29,13 @@ void SoundPlayer::Prepare(const QStringList& paths)
     loading_ = std::async(std::launch::async, [this, paths] {
         module_.setFileName(modulePath_);
         module_.load();
-        QMetaObject::invokeMethod(&home_, [this, paths] {
-            if (SoundOutput* output = Output())
-                output->Prepare(paths);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &home_,
+            [this, paths] {
+                if (SoundOutput* output = Output())
+                    output->Prepare(paths);
+            },
+            Qt::QueuedConnection);
     });
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "StyleManager.h"
 
 #include "Application.h"
@@ -25,7 +26,7 @@ QString FindStyleSheet(const QString& name)
     return {};
 }
 
-} // namespace
+}   // namespace
 
 namespace StyleManager {
 
@@ -53,4 +54,4 @@ void SetFolder(const QString& folder)
     StyleFolder() = folder;
 }
 
-} // namespace StyleManager
+}   // namespace StyleManager

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
@@ -13,4 +14,4 @@ bool TrySetStyle(const QString& name, bool showErrorDialog);
 QString Folder();
 void SetFolder(const QString& folder);
 
-} // namespace StyleManager
+}   // namespace StyleManager

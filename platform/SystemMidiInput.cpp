@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "SystemMidiInput.h"
 
 #include <RtMidi.h>
@@ -13,9 +14,13 @@ namespace {
 const std::string ClientName = "Ладовик";
 const std::string PortName = "Ответы";
 
-void Quiet(const char*) {}
+void Quiet(const char*)
+{
+}
 
-void IgnoreError(RtMidiError::Type, const std::string&, void*) {}
+void IgnoreError(RtMidiError::Type, const std::string&, void*)
+{
+}
 
 bool JackServerRuns()
 {
@@ -68,7 +73,7 @@ void Receive(double, std::vector<unsigned char>* message, void* input)
         static_cast<SystemMidiInput*>(input)->Deliver(*message);
 }
 
-} // namespace
+}   // namespace
 
 MidiSystem RunningMidiSystem()
 {

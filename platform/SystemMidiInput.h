@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "MidiInput.h"
@@ -41,6 +42,6 @@ private:
     MidiSystem system_ = MidiSystem::None;
     std::unique_ptr<RtMidiIn> lister_;   // lists the sources; opens no port
     std::map<std::string, std::unique_ptr<RtMidiIn>> sources_;
-    std::set<std::string> refused_;      // not tried again while they stay plugged in
+    std::set<std::string> refused_;   // not tried again while they stay plugged in
     QTimer scan_{this};
 };

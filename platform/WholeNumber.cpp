@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "WholeNumber.h"
 
 #include "Exception.h"
@@ -15,7 +16,7 @@ constexpr int LongestQuotedText = 40;
     throw EConvertError(QStringLiteral("«%1» — не целое число").arg(quoted));
 }
 
-} // namespace
+}   // namespace
 
 int StrToInt(const QString& text)
 {

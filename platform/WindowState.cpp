@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowState.h"
 
 #include "Desktop.h"
@@ -8,7 +9,7 @@ namespace {
 
 constexpr char MinimisedForTray[] = "minimisedForTray";
 
-} // namespace
+}   // namespace
 
 void HideWindow(QWidget& window)
 {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 class QWidget;
@@ -8,5 +9,5 @@ class QWidget;
 // it, counts as not showing: the user cannot see it.
 
 void HideWindow(QWidget& window);
-void ShowWindow(QWidget& window);      // visible, restored from minimised, in front
+void ShowWindow(QWidget& window);   // visible, restored from minimised, in front
 bool IsShowing(const QWidget& window);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "NameTables.h"
 
 // Objects of one file are built in the order they are defined: DegreeOfNote
@@ -45,7 +46,7 @@ const QStringList& NoteNamesForKey(const QString& tonic)
     return BothNames;
 }
 
-} // namespace
+}   // namespace
 
 const QStringList& NoteNamesByNotation(NoteNotation notation, const QString& tonic)
 {

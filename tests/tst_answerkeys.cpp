@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/Settings.h"
 #include "drill/AnswerInputs.h"
 #include "drill/Gp.h"
@@ -39,8 +40,8 @@ QString CyrillicText(int answer)
 // A key as a keyboard sends it under X11: with its place on the keyboard, to
 // the widget holding the keyboard focus (the active window where none does).
 // The window system delivers it the same way.
-void PressPlacedKey(quint32 scanCode, int key, const QString& text,
-                    Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool autoRepeat = false)
+void PressPlacedKey(quint32 scanCode, int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                    bool autoRepeat = false)
 {
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
     QVERIFY(target);
@@ -85,7 +86,7 @@ QString SoundOf(int answer)
     return QCoreApplication::applicationDirPath() + "/Sounds/" + SoundFiles[answer] + ".wav";
 }
 
-} // namespace
+}   // namespace
 
 class AnswerKeysTest : public ProgramTest {
     Q_OBJECT
@@ -151,7 +152,8 @@ void AnswerKeysTest::pianoKeyOfAnEvent()
     QFETCH(int, answer);
     const QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), scanCode, 0, 0, text, autoRepeat);
     QCOMPARE(PianoKeyOf(press), answer);
-    const QKeyEvent release(QEvent::KeyRelease, key, Qt::KeyboardModifiers(modifiers), scanCode, 0, 0, text, autoRepeat);
+    const QKeyEvent release(QEvent::KeyRelease, key, Qt::KeyboardModifiers(modifiers), scanCode, 0, 0, text,
+                            autoRepeat);
     QCOMPARE(PianoKeyOf(release), -1);
 }
 
@@ -169,8 +171,7 @@ void AnswerKeysTest::eachKeyClicksItsButton_data()
                 << noteMode << ScanCodes[k] << LatinKey(k) << LatinText(k) << k;
             QTest::addRow("%s: %c, Russian layout", mode, LatinRow[k])
                 << noteMode << ScanCodes[k] << CyrillicKey(k) << CyrillicText(k) << k;
-            QTest::addRow("%s: %c, no place", mode, LatinRow[k])
-                << noteMode << 0u << LatinKey(k) << LatinText(k) << k;
+            QTest::addRow("%s: %c, no place", mode, LatinRow[k]) << noteMode << 0u << LatinKey(k) << LatinText(k) << k;
             QTest::addRow("%s: %s, no place", mode, qPrintable(CyrillicRow.mid(k, 1)))
                 << noteMode << 0u << CyrillicKey(k) << CyrillicText(k) << k;
         }
@@ -316,11 +317,11 @@ void AnswerKeysTest::keysInADialogAnswerNothing()
         QTRY_COMPARE(QApplication::activeWindow(), &dialog);
         for (int k = 0; k < 12; ++k) {
             PressPlacedKey(ScanCodes[k], LatinKey(k), LatinText(k));   // into the dialog's focus
-            PressLetter(CyrillicKey(k), CyrillicText(k));              // into the dialog's window
+            PressLetter(CyrillicKey(k), CyrillicText(k));   // into the dialog's window
             QTest::sendKeyEvent(QTest::Click, Form1->windowHandle(), Qt::Key(LatinKey(k)), LatinText(k),
-                                Qt::NoModifier);                       // the drill window is blocked
+                                Qt::NoModifier);   // the drill window is blocked
             QKeyEvent press(QEvent::KeyPress, LatinKey(k), Qt::NoModifier, ScanCodes[k], 0, 0, LatinText(k));
-            QApplication::sendEvent(Form1, &press);                    // and not active
+            QApplication::sendEvent(Form1, &press);   // and not active
         }
         pressed = true;
     };
@@ -363,8 +364,9 @@ void AnswerKeysTest::tooltipsNameTheKeys()
     QStringList tips;
     for (QPushButton* button : Form1->Keypad())
         tips << button->toolTip();
-    QCOMPARE(tips, QStringList({"Клавиша A", "Клавиша W", "Клавиша S", "Клавиша E", "Клавиша D", "Клавиша F",
-                                "Клавиша T", "Клавиша G", "Клавиша Y", "Клавиша H", "Клавиша U", "Клавиша J"}));
+    QCOMPARE(tips,
+             QStringList({"Клавиша A", "Клавиша W", "Клавиша S", "Клавиша E", "Клавиша D", "Клавиша F", "Клавиша T",
+                          "Клавиша G", "Клавиша Y", "Клавиша H", "Клавиша U", "Клавиша J"}));
 }
 
 QTEST_MAIN(AnswerKeysTest)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/Settings.h"
 #include "drill/Gp.h"
 #include "platform/Timer.h"
@@ -23,7 +24,7 @@ void Pose(bool noteMode, int tonic, int question)
     Form1->Question = question;
 }
 
-} // namespace
+}   // namespace
 
 class AnswersTest : public ProgramTest {
     Q_OBJECT
@@ -42,7 +43,6 @@ private slots:
     void focusLeavesTheKeypad();
     void rightAnswerHidesToTheTrayWhenAsked();
     void markStaysOnePeriodFromTheFirstWrongAnswer();
-
 };
 
 void AnswersTest::judgement_data()
@@ -88,19 +88,32 @@ void AnswersTest::nextQuestionText_data()
     QTest::addColumn<int>("next");
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("line");
-    QTest::newRow("note mode 7b") << true << 1 << 3 << 0 << 10 << "7b" << "C : 7b = ?";
-    QTest::newRow("note mode 2b") << true << 1 << 3 << 2 << 1 << "2b" << "D : 2b = ?";
-    QTest::newRow("note mode 2#/3b kept") << true << 1 << 3 << 0 << 3 << "2#/3b" << "C : 2#/3b = ?";
-    QTest::newRow("note mode 4#/5b kept") << true << 1 << 3 << 0 << 6 << "4#/5b" << "C : 4#/5b = ?";
-    QTest::newRow("note mode, all, 1#/2b") << true << 0 << 3 << 0 << 1 << "1#/2b" << "C : 1#/2b = ?";
-    QTest::newRow("note mode, all, 6#/7b") << true << 0 << 3 << 0 << 10 << "6#/7b" << "C : 6#/7b = ?";
-    QTest::newRow("degree mode, key of F") << false << 1 << 3 << 5 << 10 << "Bb" << "F : Bb = ?";
-    QTest::newRow("degree mode, key of G") << false << 1 << 3 << 7 << 10 << "A#" << "G : A# = ?";
-    QTest::newRow("degree mode, key of C") << false << 1 << 3 << 0 << 10 << "A#/Bb" << "C : A#/Bb = ?";
-    QTest::newRow("degree mode, sharps") << false << 1 << 0 << 5 << 10 << "A#" << "F : A# = ?";
-    QTest::newRow("degree mode, flats") << false << 1 << 1 << 7 << 10 << "Bb" << "G : Bb = ?";
-    QTest::newRow("degree mode, both") << false << 1 << 2 << 5 << 10 << "A#/Bb" << "F : A#/Bb = ?";
-    QTest::newRow("degree mode ignores the degree option") << false << 1 << 0 << 0 << 1 << "C#" << "C : C# = ?";
+    QTest::newRow("note mode 7b") << true << 1 << 3 << 0 << 10 << "7b"
+                                  << "C : 7b = ?";
+    QTest::newRow("note mode 2b") << true << 1 << 3 << 2 << 1 << "2b"
+                                  << "D : 2b = ?";
+    QTest::newRow("note mode 2#/3b kept") << true << 1 << 3 << 0 << 3 << "2#/3b"
+                                          << "C : 2#/3b = ?";
+    QTest::newRow("note mode 4#/5b kept") << true << 1 << 3 << 0 << 6 << "4#/5b"
+                                          << "C : 4#/5b = ?";
+    QTest::newRow("note mode, all, 1#/2b") << true << 0 << 3 << 0 << 1 << "1#/2b"
+                                           << "C : 1#/2b = ?";
+    QTest::newRow("note mode, all, 6#/7b") << true << 0 << 3 << 0 << 10 << "6#/7b"
+                                           << "C : 6#/7b = ?";
+    QTest::newRow("degree mode, key of F") << false << 1 << 3 << 5 << 10 << "Bb"
+                                           << "F : Bb = ?";
+    QTest::newRow("degree mode, key of G") << false << 1 << 3 << 7 << 10 << "A#"
+                                           << "G : A# = ?";
+    QTest::newRow("degree mode, key of C") << false << 1 << 3 << 0 << 10 << "A#/Bb"
+                                           << "C : A#/Bb = ?";
+    QTest::newRow("degree mode, sharps") << false << 1 << 0 << 5 << 10 << "A#"
+                                         << "F : A# = ?";
+    QTest::newRow("degree mode, flats") << false << 1 << 1 << 7 << 10 << "Bb"
+                                        << "G : Bb = ?";
+    QTest::newRow("degree mode, both") << false << 1 << 2 << 5 << 10 << "A#/Bb"
+                                       << "F : A#/Bb = ?";
+    QTest::newRow("degree mode ignores the degree option") << false << 1 << 0 << 0 << 1 << "C#"
+                                                           << "C : C# = ?";
 }
 
 void AnswersTest::nextQuestionText()
@@ -136,7 +149,8 @@ void AnswersTest::keySignatureClasses_data()
     const char** lists[3] = {sharps, flats, both};
     for (int notation = 0; notation < 3; ++notation)
         for (int tonic = 0; tonic < 12; ++tonic)
-            QTest::addRow("%s, tonic %d", names[notation], tonic) << notation << tonic << QString(lists[notation][tonic]);
+            QTest::addRow("%s, tonic %d", names[notation], tonic)
+                << notation << tonic << QString(lists[notation][tonic]);
 }
 
 void AnswersTest::keySignatureClasses()
@@ -161,7 +175,8 @@ void AnswersTest::drawsComeFirstOnEveryAnswer()
     desktop.log.clear();
     desktop.ScriptDraws({2, 9, 6, 9, 3});
     Press(0);   // wrong: C is 1 over C, not 3
-    QCOMPARE(desktop.log, QStringList({"reseed", "draw 2", "draw 9", "reseed", "draw 6", "reseed", "draw 9", "reseed", "draw 3"}));
+    QCOMPARE(desktop.log,
+             QStringList({"reseed", "draw 2", "draw 9", "reseed", "draw 6", "reseed", "draw 9", "reseed", "draw 3"}));
     QCOMPARE(Form1->LastTonicDraw, 6);
     QCOMPARE(Form1->LastQuestionDraw, 3);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Startup.h"
 #include "dialogs/Settings.h"
 #include "drill/Gp.h"
@@ -71,21 +72,25 @@ void AudioTest::initTestCase()
     environment.insert("XDG_RUNTIME_DIR", runtime_.path());
     environment.insert("HOME", runtime_.path());
     server_.setProcessEnvironment(environment);
-    server_.start(daemon, {"-n", "-F", config.fileName(), "--daemonize=no", "--exit-idle-time=-1",
-                           "--disallow-exit", "--use-pid-file=no", "--log-target=stderr"});
+    server_.start(daemon,
+                  {"-n", "-F", config.fileName(), "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
+                   "--use-pid-file=no", "--log-target=stderr"});
     QElapsedTimer waited;
     waited.start();
     while (!QFile::exists(socket_) && waited.elapsed() < 5000 && server_.state() != QProcess::NotRunning)
         QTest::qWait(50);
     if (!QFile::exists(socket_))
-        QSKIP(qPrintable("the audio server did not start: " + QString::fromLocal8Bit(server_.readAllStandardError()).right(300)));
+        QSKIP(qPrintable("the audio server did not start: "
+                         + QString::fromLocal8Bit(server_.readAllStandardError()).right(300)));
 
     // Before the first sound: the sound module connects to the server once.
     qputenv("PULSE_SERVER", ("unix:" + socket_).toLocal8Bit());
 
-    connect(&recorder_, &QProcess::readyReadStandardOutput, this, [this] { recorded_ += recorder_.readAllStandardOutput(); });
-    recorder_.start(recorder, {"--server=unix:" + socket_, "--device=capture.monitor", "--format=s16le",
-                               "--rate=44100", "--channels=1", "--latency-msec=10", "--raw"});
+    connect(&recorder_, &QProcess::readyReadStandardOutput, this,
+            [this] { recorded_ += recorder_.readAllStandardOutput(); });
+    recorder_.start(recorder,
+                    {"--server=unix:" + socket_, "--device=capture.monitor", "--format=s16le", "--rate=44100",
+                     "--channels=1", "--latency-msec=10", "--raw"});
     QTRY_VERIFY_WITH_TIMEOUT(Recorded() > Rate / 5, 5000);   // the stream runs
 }
 
@@ -154,7 +159,8 @@ void AudioTest::preparedNotesReachTheAudioServer()
 {
     for (const int note : {0, 5, 11}) {
         QTest::qWait(1800);   // the previous note has died away
-        const qsizetype onset = PlayAndFindOnset(ProgramSounds().at(note), qPrintable(ProgramSounds().at(note).section('/', -1)));
+        const qsizetype onset
+            = PlayAndFindOnset(ProgramSounds().at(note), qPrintable(ProgramSounds().at(note).section('/', -1)));
         QVERIFY2(onset >= 0, "nothing was heard");
         QTRY_VERIFY_WITH_TIMEOUT(Recorded() > onset + Rate / 2, 5000);
         const double rms = Rms(onset, Rate / 2);
@@ -217,7 +223,7 @@ std::vector<double> FrameLevels(const std::vector<double>& samples, int frame)
     return levels;
 }
 
-} // namespace
+}   // namespace
 
 void AudioTest::questionIsPlayedByEar()
 {

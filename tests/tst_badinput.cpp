@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/Settings.h"
 #include "drill/Gp.h"
 #include "platform/Tag.h"
@@ -21,10 +22,10 @@ private slots:
 
 void BadInputTest::numberEdits_data()
 {
-    QTest::addColumn<bool>("limit");          // Edit1 with the time limit, else Edit2 with the reminder
+    QTest::addColumn<bool>("limit");   // Edit1 with the time limit, else Edit2 with the reminder
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("reported");
-    QTest::addColumn<int>("firesAtTick");     // -1: never within the ticks run
+    QTest::addColumn<int>("firesAtTick");   // -1: never within the ticks run
 
     const QList<std::tuple<const char*, QString, bool, int, int>> rows = {
         // name, text, reported, limit fires at, reminder fires at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/About.h"
 #include "dialogs/Settings.h"
 #include "dialogs/Stat.h"
@@ -33,7 +34,7 @@ void Reminder(const QString& seconds, bool signal = false)
     Form3->CheckBox4->setChecked(signal);
 }
 
-} // namespace
+}   // namespace
 
 class ClockTest : public ProgramTest {
     Q_OBJECT
@@ -61,7 +62,6 @@ private slots:
     void minimisedWindowComesBack();
     void markTimerHidesTheMark();
     void clockKeepsCountingUnderAModalDialog();
-
 };
 
 void ClockTest::clockText_data()

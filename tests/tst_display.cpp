@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/DisplayPlatform.h"
 
 #include <QElapsedTimer>
@@ -18,7 +19,7 @@ QProcessEnvironment WithoutDisplay()
     return environment;
 }
 
-} // namespace
+}   // namespace
 
 class DisplayTest : public QObject {
     Q_OBJECT
@@ -41,25 +42,67 @@ void DisplayTest::choice_data()
     QTest::addColumn<DisplayChoice>("expected");
 
     const QStringList none;
-    QTest::newRow("user chose wayland") << "wayland" << ":0" << "wayland-0" << true << none << DisplayChoice::AsChosen;
-    QTest::newRow("user chose offscreen") << "offscreen" << ":0" << "wayland-0" << true << none << DisplayChoice::AsChosen;
-    QTest::newRow("user chose offscreen, no display") << "offscreen" << "" << "" << false << none << DisplayChoice::AsChosen;
-    QTest::newRow("user chose xcb") << "xcb" << ":0" << "" << false << none << DisplayChoice::AsChosen;
-    QTest::newRow("user chose a list") << "wayland;xcb" << ":0" << "wayland-0" << true << none << DisplayChoice::AsChosen;
-    QTest::newRow("-platform wayland") << "" << ":0" << "wayland-0" << true << QStringList{"-platform", "wayland"} << DisplayChoice::AsChosen;
-    QTest::newRow("--platform offscreen, no display") << "" << "" << "" << false << QStringList{"--platform", "offscreen"} << DisplayChoice::AsChosen;
-    QTest::newRow("-platform after other arguments") << "" << "" << "" << false << QStringList{"-style", "fusion", "-platform", "offscreen"} << DisplayChoice::AsChosen;
-    QTest::newRow("-platform without a name") << "" << ":0" << "wayland-0" << true << QStringList{"-platform"} << DisplayChoice::X11;
-    QTest::newRow("-platform with an empty name") << "" << "" << "" << false << QStringList{"-platform", ""} << DisplayChoice::NoDisplay;
-    QTest::newRow("platform name as a plain argument") << "" << ":0" << "" << false << QStringList{"wayland"} << DisplayChoice::X11;
-    QTest::newRow("X and Wayland") << "" << ":0" << "wayland-0" << true << none << DisplayChoice::X11;
-    QTest::newRow("X and Wayland without its plugin") << "" << ":1" << "wayland-1" << false << none << DisplayChoice::X11;
-    QTest::newRow("only X") << "" << ":0" << "" << false << none << DisplayChoice::X11;
-    QTest::newRow("only X, plugin installed") << "" << ":0" << "" << true << none << DisplayChoice::X11;
-    QTest::newRow("only Wayland with its plugin") << "" << "" << "wayland-0" << true << none << DisplayChoice::AsChosen;
-    QTest::newRow("only Wayland without its plugin") << "" << "" << "wayland-0" << false << none << DisplayChoice::NoDisplay;
-    QTest::newRow("nothing") << "" << "" << "" << false << none << DisplayChoice::NoDisplay;
-    QTest::newRow("nothing but the plugin") << "" << "" << "" << true << none << DisplayChoice::NoDisplay;
+    QTest::newRow("user chose wayland") << "wayland"
+                                        << ":0"
+                                        << "wayland-0" << true << none << DisplayChoice::AsChosen;
+    QTest::newRow("user chose offscreen") << "offscreen"
+                                          << ":0"
+                                          << "wayland-0" << true << none << DisplayChoice::AsChosen;
+    QTest::newRow("user chose offscreen, no display") << "offscreen"
+                                                      << ""
+                                                      << "" << false << none << DisplayChoice::AsChosen;
+    QTest::newRow("user chose xcb") << "xcb"
+                                    << ":0"
+                                    << "" << false << none << DisplayChoice::AsChosen;
+    QTest::newRow("user chose a list") << "wayland;xcb"
+                                       << ":0"
+                                       << "wayland-0" << true << none << DisplayChoice::AsChosen;
+    QTest::newRow("-platform wayland") << ""
+                                       << ":0"
+                                       << "wayland-0" << true << QStringList{"-platform", "wayland"}
+                                       << DisplayChoice::AsChosen;
+    QTest::newRow("--platform offscreen, no display")
+        << ""
+        << ""
+        << "" << false << QStringList{"--platform", "offscreen"} << DisplayChoice::AsChosen;
+    QTest::newRow("-platform after other arguments")
+        << ""
+        << ""
+        << "" << false << QStringList{"-style", "fusion", "-platform", "offscreen"} << DisplayChoice::AsChosen;
+    QTest::newRow("-platform without a name") << ""
+                                              << ":0"
+                                              << "wayland-0" << true << QStringList{"-platform"} << DisplayChoice::X11;
+    QTest::newRow("-platform with an empty name")
+        << ""
+        << ""
+        << "" << false << QStringList{"-platform", ""} << DisplayChoice::NoDisplay;
+    QTest::newRow("platform name as a plain argument") << ""
+                                                       << ":0"
+                                                       << "" << false << QStringList{"wayland"} << DisplayChoice::X11;
+    QTest::newRow("X and Wayland") << ""
+                                   << ":0"
+                                   << "wayland-0" << true << none << DisplayChoice::X11;
+    QTest::newRow("X and Wayland without its plugin") << ""
+                                                      << ":1"
+                                                      << "wayland-1" << false << none << DisplayChoice::X11;
+    QTest::newRow("only X") << ""
+                            << ":0"
+                            << "" << false << none << DisplayChoice::X11;
+    QTest::newRow("only X, plugin installed") << ""
+                                              << ":0"
+                                              << "" << true << none << DisplayChoice::X11;
+    QTest::newRow("only Wayland with its plugin") << ""
+                                                  << ""
+                                                  << "wayland-0" << true << none << DisplayChoice::AsChosen;
+    QTest::newRow("only Wayland without its plugin") << ""
+                                                     << ""
+                                                     << "wayland-0" << false << none << DisplayChoice::NoDisplay;
+    QTest::newRow("nothing") << ""
+                             << ""
+                             << "" << false << none << DisplayChoice::NoDisplay;
+    QTest::newRow("nothing but the plugin") << ""
+                                            << ""
+                                            << "" << true << none << DisplayChoice::NoDisplay;
 }
 
 void DisplayTest::choice()

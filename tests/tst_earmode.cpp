@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/About.h"
 #include "dialogs/Settings.h"
 #include "drill/Gp.h"
@@ -117,7 +118,7 @@ void TypeR(Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     TypeKey(QApplication::focusWidget(), Qt::Key_R, "r", modifiers);
 }
 
-} // namespace
+}   // namespace
 
 class EarModeTest : public ProgramTest {
     Q_OBJECT
@@ -218,12 +219,10 @@ void EarModeTest::rightAnswerPlaysTheNextQuestion_data()
     // comes at 300 ms, while its second note still waits; the next question
     // is degree 5 over G (D), or the note A over G (degree 2).
     const QStringList first = {"0 c1.wav"};
-    QTest::newRow("key sounds off, notes")
-        << false << true << first + QStringList{"300 g1.wav", "1000 d1.wav"};
+    QTest::newRow("key sounds off, notes") << false << true << first + QStringList{"300 g1.wav", "1000 d1.wav"};
     QTest::newRow("key sounds on, notes")
         << true << true << first + QStringList{"300 e1.wav", "1000 g1.wav", "1700 d1.wav"};
-    QTest::newRow("key sounds off, degrees")
-        << false << false << first + QStringList{"300 g1.wav", "1000 a1.wav"};
+    QTest::newRow("key sounds off, degrees") << false << false << first + QStringList{"300 g1.wav", "1000 a1.wav"};
     // In degree mode the answer's button is degree 3's, which sounds as E.
     QTest::newRow("key sounds on, degrees")
         << true << false << first + QStringList{"300 e1.wav", "1000 g1.wav", "1700 a1.wav"};
@@ -325,8 +324,8 @@ void EarModeTest::replayKeyIsRByItsPlace()
     QFETCH(int, modifiers);
     QFETCH(bool, autoRepeat);
     QFETCH(bool, replays);
-    const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), quint32(scanCode), 0, 0,
-                          QString(), autoRepeat);
+    const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), quint32(scanCode), 0, 0, QString(),
+                          autoRepeat);
     QCOMPARE(IsReplayKey(event, platform), replays);
 }
 
@@ -355,7 +354,7 @@ void EarModeTest::replayKeyPlaysTheQuestionAgain()
     Form3->CheckBox6->setChecked(situation == "key sounds");
     Form3->CheckBox8->setChecked(situation == "by ear");
     StartWith(0, 4, true, Tonic::Fixed);   // the tonic box open to typing
-    Form1->Button1->setFocus();            // where the click on Start leaves it
+    Form1->Button1->setFocus();   // where the click on Start leaves it
     clock().Advance(2000);
     if (situation == "idle")
         Form1->Button1->click();
@@ -447,18 +446,23 @@ void EarModeTest::trayHidesSilentlyAndTheQuestionPlaysOnReturn_data()
     QTest::addColumn<QStringList>("expected");
     // Hidden at 300 ms, back at 2000 ms (the reminder: at 60 s).
     const QStringList first = {"0 c1.wav"};
-    QTest::newRow("tray icon click") << "N4" << "click" << true << first + QuestionAt(2000, 0, 4);
-    QTest::newRow("Развернуть") << "N4" << "N5" << true << first + QuestionAt(2000, 0, 4);
-    QTest::newRow("the reminder") << "N4" << "reminder" << true << first + QuestionAt(60000, 0, 4);
+    QTest::newRow("tray icon click") << "N4"
+                                     << "click" << true << first + QuestionAt(2000, 0, 4);
+    QTest::newRow("Развернуть") << "N4"
+                                << "N5" << true << first + QuestionAt(2000, 0, 4);
+    QTest::newRow("the reminder") << "N4"
+                                  << "reminder" << true << first + QuestionAt(60000, 0, 4);
     QTest::newRow("the reminder with its signal")
-        << "N4" << "reminder signal" << true << first + QStringList{"60000 Sound.wav"} + QuestionAt(60700, 0, 4);
-    QTest::newRow("no notification area: minimised, restored")
-        << "N4" << "N5" << false << first + QuestionAt(2000, 0, 4);
+        << "N4"
+        << "reminder signal" << true << first + QStringList{"60000 Sound.wav"} + QuestionAt(60700, 0, 4);
+    QTest::newRow("no notification area: minimised, restored") << "N4"
+                                                               << "N5" << false << first + QuestionAt(2000, 0, 4);
     // The right answer at 300 ms poses degree 5 over G (D) and hides the window.
-    QTest::newRow("hidden after a right answer") << "right answer" << "N5" << true
-                                                 << first + QuestionAt(2000, 7, 2);
+    QTest::newRow("hidden after a right answer") << "right answer"
+                                                 << "N5" << true << first + QuestionAt(2000, 7, 2);
     QTest::newRow("hidden after a right answer, key sounds on")
-        << "right answer, key sounds" << "click" << true << first + QStringList{"300 e1.wav"} + QuestionAt(2000, 7, 2);
+        << "right answer, key sounds"
+        << "click" << true << first + QStringList{"300 e1.wav"} + QuestionAt(2000, 7, 2);
 }
 
 void EarModeTest::trayHidesSilentlyAndTheQuestionPlaysOnReturn()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Application.h"
 #include "platform/Exception.h"
 #include "support/FakeDesktop.h"
@@ -18,11 +19,16 @@ void ErrorReportsTest::exceptionTextGetsAFullStop_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("empty stays empty") << "" << "";
-    QTest::newRow("letter") << "boom" << "boom.";
-    QTest::newRow("full stop kept") << "boom." << "boom.";
-    QTest::newRow("exclamation kept") << "boom!" << "boom!";
-    QTest::newRow("closing quote") << "«x»" << "«x».";
+    QTest::newRow("empty stays empty") << ""
+                                       << "";
+    QTest::newRow("letter") << "boom"
+                            << "boom.";
+    QTest::newRow("full stop kept") << "boom."
+                                    << "boom.";
+    QTest::newRow("exclamation kept") << "boom!"
+                                      << "boom!";
+    QTest::newRow("closing quote") << "«x»"
+                                   << "«x».";
 }
 
 void ErrorReportsTest::exceptionTextGetsAFullStop()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/About.h"
 #include "dialogs/Settings.h"
 #include "dialogs/Stat.h"
@@ -148,7 +149,7 @@ QList<QPair<QString, QWidget*>> CaptionedControls()
     for (const auto& [name, window] : Windows()) {
         for (QWidget* control : window->findChildren<QWidget*>()) {
             const bool captioned = qobject_cast<QLabel*>(control) || qobject_cast<QAbstractButton*>(control)
-                                   || qobject_cast<QGroupBox*>(control);
+                || qobject_cast<QGroupBox*>(control);
             // A control placed outside its window by design is never seen.
             if (captioned && !CaptionOf(control).isEmpty() && !control->objectName().isEmpty()
                 && !VisiblePart(control).isEmpty())
@@ -209,7 +210,7 @@ QFont Regular(QFont font)
     return font;
 }
 
-} // namespace
+}   // namespace
 
 class FontsTest : public QObject {
     Q_OBJECT
@@ -291,11 +292,21 @@ void FontsTest::boldCaptionsCarryMoreInkThanRegular_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("text");
-    QTest::newRow("tonic caption") << "Form1" << "Label1" << "Тоника:";
-    QTest::newRow("asked item caption") << "Form1" << "Label2" << "Ступень:";
-    QTest::newRow("question line") << "Form1" << "Label7" << "C : 5 = ?";
-    QTest::newRow("statistics caption") << "Form4" << "Label1" << "Время сессии:";
-    QTest::newRow("statistics value") << "Form4" << "Label5" << "12:34";
+    QTest::newRow("tonic caption") << "Form1"
+                                   << "Label1"
+                                   << "Тоника:";
+    QTest::newRow("asked item caption") << "Form1"
+                                        << "Label2"
+                                        << "Ступень:";
+    QTest::newRow("question line") << "Form1"
+                                   << "Label7"
+                                   << "C : 5 = ?";
+    QTest::newRow("statistics caption") << "Form4"
+                                        << "Label1"
+                                        << "Время сессии:";
+    QTest::newRow("statistics value") << "Form4"
+                                      << "Label5"
+                                      << "12:34";
 }
 
 void FontsTest::boldCaptionsCarryMoreInkThanRegular()
@@ -334,8 +345,9 @@ void FontsTest::noteNamesInTheQuestionHaveNoGaps()
     const QFont bold = Form1->Label7->font();
     const int boldGap = WidestGap(Rendered(bold, text));
     const int regularGap = WidestGap(Rendered(Regular(bold), text));
-    QVERIFY2(boldGap <= regularGap,
-             qPrintable(QString("\"%1\": widest gap %2 px bold, %3 px regular").arg(text).arg(boldGap).arg(regularGap)));
+    QVERIFY2(
+        boldGap <= regularGap,
+        qPrintable(QString("\"%1\": widest gap %2 px bold, %3 px regular").arg(text).arg(boldGap).arg(regularGap)));
 }
 
 QTEST_MAIN(FontsTest)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/Settings.h"
 #include "drill/Gp.h"
 #include "platform/Tag.h"
@@ -23,7 +24,6 @@ private slots:
     void enterOnAFocusedButtonClicksIt_data();
     void enterOnAFocusedButtonClicksIt();
     void tabReachesTheModeGroupsAtTheirSelectedItems();
-
 };
 
 void KeypadTest::eachButtonPlaysItsFileAfterTheCheck_data()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/About.h"
 #include "dialogs/Settings.h"
 #include "drill/Gp.h"
@@ -21,7 +22,6 @@ private slots:
     void trayClickAndRestoreBringTheWindowBack_data();
     void trayClickAndRestoreBringTheWindowBack();
     void withoutANotificationAreaTheWindowIsMinimised();
-
 };
 
 void MenuTest::aboutAndSettingsOpenModally()

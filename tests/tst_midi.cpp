@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/Settings.h"
 #include "drill/Gp.h"
 #include "platform/MidiInput.h"
@@ -79,7 +80,7 @@ private:
     const FakeDesktop& desktop_;
 };
 
-} // namespace
+}   // namespace
 
 class MidiTest : public QObject {
     Q_OBJECT
@@ -139,7 +140,8 @@ void MidiTest::noteOnPitchClass_data()
     QTest::newRow("velocity 1") << QByteArray("\x90\x40\x01", 3) << 4;
     QTest::newRow("velocity 127") << QByteArray("\x90\x40\x7f", 3) << 4;
     for (int channel = 0; channel < 16; ++channel) {
-        const char message[] = {char(0x90 | channel), char(0x3e + 12 * (channel % 4 - 1)), 0x50};   // D over four octaves
+        const char message[]
+            = {char(0x90 | channel), char(0x3e + 12 * (channel % 4 - 1)), 0x50};   // D over four octaves
         QTest::addRow("D on channel %d", channel + 1) << QByteArray(message, 3) << 2;
     }
     QTest::newRow("velocity 0 is a note-off") << QByteArray("\x90\x3c\x00", 3) << -1;
@@ -240,8 +242,8 @@ void MidiTest::noteOnClicksTheButtonOfItsPitchClass()
     Pose(pitchClass);
     const KeypadClicks clicks;
 
-    DeliverFromAnotherThread(*desktop().midi, {{static_cast<unsigned char>(0x90 | channel),
-                                                static_cast<unsigned char>(note), 100}});
+    DeliverFromAnotherThread(*desktop().midi,
+                             {{static_cast<unsigned char>(0x90 | channel), static_cast<unsigned char>(note), 100}});
 
     QTRY_COMPARE(clicks.answers, QList<int>{pitchClass});
     QCOMPARE(Form1->CorrectCount, 1);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/Settings.h"
 #include "drill/Gp.h"
 #include "platform/SystemMidiInput.h"
@@ -51,7 +52,8 @@ public:
     QStringList OutputsOf(const QString& client) const
     {
         QStringList names;
-        const char** ports = jack_get_ports(client_, qPrintable("^" + client), JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput);
+        const char** ports
+            = jack_get_ports(client_, qPrintable("^" + client), JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput);
         for (int i = 0; ports && ports[i]; ++i)
             names << QString::fromUtf8(ports[i]);
         jack_free(ports);
@@ -80,7 +82,7 @@ QString SoundFile(const QString& name)
 
 constexpr int ConnectWithinMs = SystemMidiInput::ScanIntervalMs * 2 + 3000;
 
-} // namespace
+}   // namespace
 
 // The program's real MIDI input against a real MIDI server: a private JACK
 // server on its dummy back end (no sound device needed), keyboards plugged in
@@ -188,22 +190,22 @@ void MidiServerTest::keyboardsOnAJackServerAnswer()
         keyboard.Send(message);
     };
     // Note-offs, a controller and a note-on of velocity 0 answer nothing.
-    play(*first, 0, {0x90, 60, 100});    // C4, channel 1
+    play(*first, 0, {0x90, 60, 100});   // C4, channel 1
     QTRY_COMPARE_WITH_TIMEOUT(clicks.answers, QList<int>({0}), 5000);
     first->Send({0x80, 60, 64});
     first->Send({0xB0, 64, 127});
     play(second, 1, {0x99, 0x49, 90});   // C#5, channel 10
     QTRY_COMPARE_WITH_TIMEOUT(clicks.answers, QList<int>({0, 1}), 5000);
     second.Send({0x99, 0x49, 0});
-    play(*first, 9, {0x9F, 21, 30});     // A0, channel 16
+    play(*first, 9, {0x9F, 21, 30});   // A0, channel 16
     QTRY_COMPARE_WITH_TIMEOUT(clicks.answers, QList<int>({0, 1, 9}), 5000);
-    play(second, 2, {0x90, 74, 100});    // D5
+    play(second, 2, {0x90, 74, 100});   // D5
     QTRY_COMPARE_WITH_TIMEOUT(clicks.answers, QList<int>({0, 1, 9, 2}), 5000);
 
     // The first one unplugged: the program lets go of it and goes on with the other.
     first.reset();
     QTRY_COMPARE_WITH_TIMEOUT(input->Sources().size(), size_t(1), ConnectWithinMs);
-    play(second, 4, {0x92, 40, 100});    // E2, channel 3
+    play(second, 4, {0x92, 40, 100});   // E2, channel 3
     QTRY_COMPARE_WITH_TIMEOUT(clicks.answers, QList<int>({0, 1, 9, 2, 4}), 5000);
 
     QCOMPARE(Form1->CorrectCount, 5);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A seeded random walk of user steps across all four windows, with time passing
 // on the test's clock between them, checked after every step against a plain
 // reference model of the session. Set LADOVIK_MODEL_SEED to replay a failure
@@ -6,12 +7,12 @@
 #include "dialogs/Settings.h"
 #include "dialogs/Stat.h"
 #include "drill/Gp.h"
+#include "platform/Exception.h"
 #include "platform/Tag.h"
 #include "platform/Timer.h"
 #include "platform/TrayIcon.h"
 #include "platform/WholeNumber.h"
 #include "platform/WindowState.h"
-#include "platform/Exception.h"
 #include "support/ManualClock.h"
 #include "support/ProgramFixture.h"
 #include "tables/NameTables.h"
@@ -46,7 +47,7 @@ struct Model {
     QString tonicText = "C";
     bool hidden = false;
     bool mark = false;
-    qint64 now = 0;        // on the test's clock
+    qint64 now = 0;   // on the test's clock
     qint64 nextTick = 0;   // of the session clock, while running
     qint64 markGoes = 0;   // while the mark shows
     bool checks[7] = {};   // CheckBox1..6 at 1..6
@@ -76,8 +77,22 @@ QString TwoDigits(qint64 value)
     return value < 10 ? "0" + QString::number(value) : QString::number(value);
 }
 
-const QStringList EditTexts = {"1", "2", "0", "60", "3", "", " ", "abc", "-1", "+5", "007", "2147483647",
-                               "2147483648", "99999999999999999999", QString(QChar(0x0663)), "1\n2"};
+const QStringList EditTexts = {"1",
+                               "2",
+                               "0",
+                               "60",
+                               "3",
+                               "",
+                               " ",
+                               "abc",
+                               "-1",
+                               "+5",
+                               "007",
+                               "2147483647",
+                               "2147483648",
+                               "99999999999999999999",
+                               QString(QChar(0x0663)),
+                               "1\n2"};
 const QStringList TonicTexts = {"C", "D", "F#/Gb", "Bb", "G", "c", " D", "", "xyz", "A#", QString(300, u'я')};
 
 enum class StepKind {
@@ -118,7 +133,12 @@ public:
     {
         return QString("%1 sessions, %2 right and %3 wrong answers, %4 ticks in %5 s, %6 statistics shown, "
                        "%7 errors reported")
-            .arg(sessions_).arg(rights_).arg(wrongs_).arg(ticks_).arg(m_.now / 1000).arg(m_.statisticsShown)
+            .arg(sessions_)
+            .arg(rights_)
+            .arg(wrongs_)
+            .arg(ticks_)
+            .arg(m_.now / 1000)
+            .arg(m_.statisticsShown)
             .arg(m_.errors);
     }
 
@@ -260,8 +280,8 @@ void ModelRun::Start()
 
 void ModelRun::Stop(bool showStatistics)
 {
-    m_.statistics = {m_.clock, QString::number(m_.correct + m_.wrong), QString::number(m_.correct),
-                     QString::number(m_.wrong)};
+    m_.statistics
+        = {m_.clock, QString::number(m_.correct + m_.wrong), QString::number(m_.correct), QString::number(m_.wrong)};
     m_.running = false;
     m_.clock = "00:00";
     m_.line = "_____";
@@ -435,7 +455,7 @@ void ModelRun::ClickSettingsCheckBox()
     const int box = 1 + Pick(6);
     if (box == 4 && !m_.checks[3])
         return;
-    QCheckBox* boxes[] = {nullptr, Form3->CheckBox1, Form3->CheckBox2, Form3->CheckBox3,
+    QCheckBox* boxes[] = {nullptr,          Form3->CheckBox1, Form3->CheckBox2, Form3->CheckBox3,
                           Form3->CheckBox4, Form3->CheckBox5, Form3->CheckBox6};
     boxes[box]->click();
     m_.checks[box] = !m_.checks[box];
@@ -553,11 +573,12 @@ void ModelRun::Check(int step, StepKind kind) const
     for (const auto& error : desktop_.errors)
         ok &= expect(error.text.contains("не целое число"), "an error other than a conversion error");
     if (!ok)
-        qInfo() << "model" << m_.line << m_.item << m_.tonicText << m_.hidden << m_.running << "program" << Form1->TrayIcon1->Visible() << Form1->isMinimized() << Form1->isVisible() << Form1->Label7->text()
+        qInfo() << "model" << m_.line << m_.item << m_.tonicText << m_.hidden << m_.running << "program"
+                << Form1->TrayIcon1->Visible() << Form1->isMinimized() << Form1->isVisible() << Form1->Label7->text()
                 << Form1->Label10->text() << Form1->ComboBox1->currentText();
 }
 
-} // namespace
+}   // namespace
 
 class ModelTest : public QObject {
     Q_OBJECT
@@ -579,10 +600,11 @@ void ModelTest::randomWalkKeepsEveryPromise()
     QFETCH(bool, notificationArea);
     bool seedGiven = false;
     const quint32 seed = qEnvironmentVariableIsSet("LADOVIK_MODEL_SEED")
-                             ? quint32(qEnvironmentVariableIntValue("LADOVIK_MODEL_SEED", &seedGiven))
-                             : QRandomGenerator::global()->generate();
-    const int steps = qEnvironmentVariableIsSet("LADOVIK_MODEL_STEPS") ? qEnvironmentVariableIntValue("LADOVIK_MODEL_STEPS")
-                                                                        : 100000;
+        ? quint32(qEnvironmentVariableIntValue("LADOVIK_MODEL_SEED", &seedGiven))
+        : QRandomGenerator::global()->generate();
+    const int steps = qEnvironmentVariableIsSet("LADOVIK_MODEL_STEPS")
+        ? qEnvironmentVariableIntValue("LADOVIK_MODEL_STEPS")
+        : 100000;
     qInfo("seed %u, %d steps (replay with LADOVIK_MODEL_SEED=%u)", seed, steps, seed);
 
     ProgramFixture program;

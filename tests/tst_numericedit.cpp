@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/NumericEdit.h"
 #include "platform/UpDown.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/RadioGroup.h"
 
 #include <QPushButton>
@@ -21,7 +22,7 @@ std::unique_ptr<RadioGroup> MakeGroup(int items, int checked)
     return group;
 }
 
-} // namespace
+}   // namespace
 
 class RadioGroupTest : public QObject {
     Q_OBJECT

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/Settings.h"
 #include "dialogs/Stat.h"
 #include "drill/Gp.h"
@@ -26,7 +27,6 @@ private slots:
     void stopLeavesTheRestAlone();
     void stopShowsStatisticsOnlyWhenAsked();
     void stopRightAfterStartShowsZeros();
-
 };
 
 void SessionTest::startPutsTheWindowInItsRunningState()
@@ -101,10 +101,14 @@ void SessionTest::firstQuestionText_data()
     QTest::addColumn<int>("question");
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("item");
-    QTest::newRow("note mode") << true << 3 << 7 << "C : 5 = ?" << "5";
-    QTest::newRow("degree mode") << false << 3 << 3 << "C : D#/Eb = ?" << "D#/Eb";
-    QTest::newRow("degree mode ignores the sharps option") << false << 0 << 3 << "C : D#/Eb = ?" << "D#/Eb";
-    QTest::newRow("degree mode ignores the flats option") << false << 1 << 10 << "C : A#/Bb = ?" << "A#/Bb";
+    QTest::newRow("note mode") << true << 3 << 7 << "C : 5 = ?"
+                               << "5";
+    QTest::newRow("degree mode") << false << 3 << 3 << "C : D#/Eb = ?"
+                                 << "D#/Eb";
+    QTest::newRow("degree mode ignores the sharps option") << false << 0 << 3 << "C : D#/Eb = ?"
+                                                           << "D#/Eb";
+    QTest::newRow("degree mode ignores the flats option") << false << 1 << 10 << "C : A#/Bb = ?"
+                                                          << "A#/Bb";
 }
 
 void SessionTest::firstQuestionText()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/Settings.h"
 #include "dialogs/Stat.h"
 #include "drill/Gp.h"
@@ -33,7 +34,7 @@ void ExpectIdle()
     QVERIFY(Form1->RadioGroup1->isEnabled());
 }
 
-} // namespace
+}   // namespace
 
 class SettingsTest : public ProgramTest {
     Q_OBJECT
@@ -232,8 +233,8 @@ void SettingsTest::defaultsClearTheReminderAndSignal()
 
     Form3->Button1->click();
 
-    for (QCheckBox* box : {Form3->CheckBox1, Form3->CheckBox2, Form3->CheckBox3, Form3->CheckBox4, Form3->CheckBox5,
-                           Form3->CheckBox6})
+    for (QCheckBox* box :
+         {Form3->CheckBox1, Form3->CheckBox2, Form3->CheckBox3, Form3->CheckBox4, Form3->CheckBox5, Form3->CheckBox6})
         QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
     QVERIFY(!Form3->CheckBox4->isEnabled());
     QCOMPARE(Form3->RadioGroup1->ItemIndex(), 2);
@@ -339,8 +340,9 @@ void SettingsTest::firstShowingIsCentredLaterOnesKeepThePlace()
     Form1->N1->trigger();
 
     QCOMPARE(places.size(), 2);
-    QCOMPARE(places[0], QPoint(drill.x() + (drill.width() - outer.width()) / 2,
-                               drill.y() + (drill.height() - outer.height()) / 2));
+    QCOMPARE(
+        places[0],
+        QPoint(drill.x() + (drill.width() - outer.width()) / 2, drill.y() + (drill.height() - outer.height()) / 2));
     QCOMPARE(places[1], QPoint(30, 40));
 }
 
@@ -372,14 +374,15 @@ void SettingsTest::dialogFrameIsCentredOnTheDrillWindowsFrame_data()
     const QRect screen(0, 0, 1920, 1080);
     // The drill window's inner size is 793 x 240 in every row; a frame of 795 x 265
     // is a 24-pixel title bar and 1-pixel borders.
-    QTest::newRow("title bar and borders") << QRect(100, 300, 795, 265) << QSize(442, 408) << screen << QPoint(275, 216);
+    QTest::newRow("title bar and borders")
+        << QRect(100, 300, 795, 265) << QSize(442, 408) << screen << QPoint(275, 216);
     QTest::newRow("no decorations") << QRect(100, 300, 793, 240) << QSize(289, 113) << screen << QPoint(352, 363);
-    QTest::newRow("odd difference rounds toward zero") << QRect(0, 500, 795, 265) << QSize(211, 409) << screen
-                                                       << QPoint(291, 416);
-    QTest::newRow("kept off the left and top edges") << QRect(-300, -10, 795, 265) << QSize(442, 408) << screen
-                                                     << QPoint(0, 0);
-    QTest::newRow("desktop below a top panel") << QRect(400, 40, 795, 265) << QSize(442, 408)
-                                               << QRect(0, 32, 1920, 1048) << QPoint(575, 32);
+    QTest::newRow("odd difference rounds toward zero")
+        << QRect(0, 500, 795, 265) << QSize(211, 409) << screen << QPoint(291, 416);
+    QTest::newRow("kept off the left and top edges")
+        << QRect(-300, -10, 795, 265) << QSize(442, 408) << screen << QPoint(0, 0);
+    QTest::newRow("desktop below a top panel")
+        << QRect(400, 40, 795, 265) << QSize(442, 408) << QRect(0, 32, 1920, 1048) << QPoint(575, 32);
 }
 
 void SettingsTest::dialogFrameIsCentredOnTheDrillWindowsFrame()

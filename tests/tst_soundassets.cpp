@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks the rendered sound files in resources/sounds: WAV format, level,
 // clipping, a clean start at the attack, and the pitch of each piano note,
 // measured without knowing which note is expected (see support/Pitch.h) and
@@ -25,13 +26,13 @@ QString soundsDir()
     return QString::fromUtf8(LADOVIK_SOUND_ASSETS_DIR);
 }
 
-QString notePath(const QString &name)
+QString notePath(const QString& name)
 {
     return soundsDir() + QStringLiteral("/Sounds/") + name;
 }
 
 // The format every sound file must have; returns what is wrong, or an empty string.
-QString formatProblem(const WavFile &wav)
+QString formatProblem(const WavFile& wav)
 {
     if (!wav.error.isEmpty())
         return wav.error;
@@ -48,18 +49,17 @@ QString formatProblem(const WavFile &wav)
     return {};
 }
 
-constexpr double kSilenceFloorDbfs = -45.0;  // RMS below this counts as silent
-constexpr int kMaxPeak = 32000;              // ~ -0.2 dBFS: clear headroom below full scale
-constexpr double kOnsetFraction = 0.01;      // 1 % of the peak ...
+constexpr double kSilenceFloorDbfs = -45.0;   // RMS below this counts as silent
+constexpr int kMaxPeak = 32000;   // ~ -0.2 dBFS: clear headroom below full scale
+constexpr double kOnsetFraction = 0.01;   // 1 % of the peak ...
 constexpr double kMaxOnsetSeconds = 0.010;   // ... must be reached within 10 ms
-constexpr double kPitchWindowDelay = 0.050;  // analyse from 50 ms after the attack
-constexpr size_t kPitchWindowLength = 8192;  // ~186 ms at 44.1 kHz
-constexpr double kPitchTolerance = 0.01;     // 1 %
+constexpr double kPitchWindowDelay = 0.050;   // analyse from 50 ms after the attack
+constexpr size_t kPitchWindowLength = 8192;   // ~186 ms at 44.1 kHz
+constexpr double kPitchTolerance = 0.01;   // 1 %
 
-} // namespace
+}   // namespace
 
-class TestSoundAssets : public QObject
-{
+class TestSoundAssets : public QObject {
     Q_OBJECT
 
 private:
@@ -67,8 +67,8 @@ private:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("midi");
-        const char *names[] = {"c1.wav", "c_1.wav", "d1.wav", "d_1.wav", "e1.wav", "f1.wav",
-                               "f_1.wav", "g1.wav", "g_1.wav", "a1.wav", "a_1.wav", "b1.wav"};
+        const char* names[] = {"c1.wav",  "c_1.wav", "d1.wav",  "d_1.wav", "e1.wav",  "f1.wav",
+                               "f_1.wav", "g1.wav",  "g_1.wav", "a1.wav",  "a_1.wav", "b1.wav"};
         for (int i = 0; i < 12; ++i)
             QTest::newRow(names[i]) << QString::fromLatin1(names[i]) << 60 + i;
     }
@@ -78,7 +78,7 @@ private slots:
     void estimatorFindsFundamental_data()
     {
         QTest::addColumn<double>("frequency");
-        QTest::addColumn<double>("fundamentalGain");  // relative to the 2nd partial
+        QTest::addColumn<double>("fundamentalGain");   // relative to the 2nd partial
         QTest::newRow("pure 261.63 Hz") << 261.63 << 1.0;
         QTest::newRow("pure 493.88 Hz") << 493.88 << 1.0;
         QTest::newRow("300 Hz, weak fundamental") << 300.0 << 0.3;
@@ -94,7 +94,7 @@ private slots:
         for (size_t i = 0; i < signal.size(); ++i) {
             const double t = double(i) / rate;
             double v = fundamentalGain * std::sin(2 * Pi * frequency * t);
-            if (fundamentalGain < 1.0) {  // add louder upper partials
+            if (fundamentalGain < 1.0) {   // add louder upper partials
                 v += 1.0 * std::sin(2 * Pi * 2 * frequency * t + 0.3);
                 v += 0.6 * std::sin(2 * Pi * 3 * frequency * t + 1.1);
                 v += 0.4 * std::sin(2 * Pi * 4 * frequency * t + 2.0);
@@ -131,10 +131,9 @@ private slots:
         QVERIFY2(rmsDb > kSilenceFloorDbfs,
                  qPrintable(QStringLiteral("%1 is (nearly) silent: RMS %2 dBFS").arg(file).arg(rmsDb)));
         const int run = LongestFullScaleRun(wav.samples);
-        QVERIFY2(run == 0, qPrintable(QStringLiteral("%1 is clipped: %2 samples in a row at full scale")
-                                          .arg(file).arg(run)));
-        QVERIFY2(peak <= kMaxPeak,
-                 qPrintable(QStringLiteral("%1 peaks at %2, no headroom").arg(file).arg(peak)));
+        QVERIFY2(run == 0,
+                 qPrintable(QStringLiteral("%1 is clipped: %2 samples in a row at full scale").arg(file).arg(run)));
+        QVERIFY2(peak <= kMaxPeak, qPrintable(QStringLiteral("%1 peaks at %2, no headroom").arg(file).arg(peak)));
     }
 
     void noteStartsAtAttack_data() { addNoteRows(); }
@@ -146,9 +145,9 @@ private slots:
         const qsizetype onset = OnsetIndex(wav.samples, kOnsetFraction);
         QVERIFY(onset >= 0);
         const double onsetSeconds = double(onset) / wav.sampleRate;
-        QVERIFY2(onsetSeconds <= kMaxOnsetSeconds,
-                 qPrintable(QStringLiteral("%1: %2 ms of silence before the attack")
-                                .arg(file).arg(onsetSeconds * 1000.0)));
+        QVERIFY2(
+            onsetSeconds <= kMaxOnsetSeconds,
+            qPrintable(QStringLiteral("%1: %2 ms of silence before the attack").arg(file).arg(onsetSeconds * 1000.0)));
     }
 
     void notePitch_data() { addNoteRows(); }
@@ -170,12 +169,13 @@ private slots:
         const double measured = EstimateFundamental(window, wav.sampleRate);
         const double expected = FrequencyOfMidiNote(midi);
         const double deviationCents = measured > 0 ? CentsBetween(measured, expected) : 0.0;
-        qInfo("%s (MIDI %d): measured %.2f Hz, expected %.2f Hz, %+.1f cents",
-              qPrintable(file), midi, measured, expected, deviationCents);
+        qInfo("%s (MIDI %d): measured %.2f Hz, expected %.2f Hz, %+.1f cents", qPrintable(file), midi, measured,
+              expected, deviationCents);
         QVERIFY2(measured > 0, "no fundamental found");
-        QVERIFY2(std::abs(measured - expected) / expected <= kPitchTolerance,
-                 qPrintable(QStringLiteral("%1: %2 Hz is more than 1 % away from %3 Hz")
-                                .arg(file).arg(measured).arg(expected)));
+        QVERIFY2(
+            std::abs(measured - expected) / expected <= kPitchTolerance,
+            qPrintable(
+                QStringLiteral("%1: %2 Hz is more than 1 % away from %3 Hz").arg(file).arg(measured).arg(expected)));
     }
 
     void chime()
@@ -185,18 +185,16 @@ private slots:
         const QString problem = formatProblem(wav);
         QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("Sound.wav: ") + problem));
         const double seconds = wav.Seconds();
-        QVERIFY2(seconds >= 0.5 && seconds <= 1.5,
-                 qPrintable(QStringLiteral("Sound.wav lasts %1 s").arg(seconds)));
+        QVERIFY2(seconds >= 0.5 && seconds <= 1.5, qPrintable(QStringLiteral("Sound.wav lasts %1 s").arg(seconds)));
         const double rmsDb = ToDbfs(RmsOf(wav.samples));
         const int peak = PeakOf(wav.samples);
         qInfo("Sound.wav: %.3f s, peak %.2f dBFS, RMS %.2f dBFS", seconds, ToDbfs(peak), rmsDb);
         QVERIFY2(rmsDb > kSilenceFloorDbfs,
                  qPrintable(QStringLiteral("Sound.wav is (nearly) silent: RMS %1 dBFS").arg(rmsDb)));
         const int run = LongestFullScaleRun(wav.samples);
-        QVERIFY2(run == 0, qPrintable(QStringLiteral("Sound.wav is clipped: %1 samples in a row at full scale")
-                                          .arg(run)));
-        QVERIFY2(peak <= kMaxPeak,
-                 qPrintable(QStringLiteral("Sound.wav peaks at %1, no headroom").arg(peak)));
+        QVERIFY2(run == 0,
+                 qPrintable(QStringLiteral("Sound.wav is clipped: %1 samples in a row at full scale").arg(run)));
+        QVERIFY2(peak <= kMaxPeak, qPrintable(QStringLiteral("Sound.wav peaks at %1, no headroom").arg(peak)));
     }
 };
 

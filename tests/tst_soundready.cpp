@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/Settings.h"
 #include "drill/Gp.h"
 #include "support/DrillDriver.h"
@@ -46,7 +47,7 @@ private:
     const FakeDesktop& desktop_;
 };
 
-} // namespace
+}   // namespace
 
 void SoundReadyTest::init()
 {

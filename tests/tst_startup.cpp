@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Startup.h"
 #include "dialogs/About.h"
 #include "dialogs/Settings.h"
@@ -24,7 +25,7 @@ public:
 
 BrokenWindow* Broken = nullptr;
 
-} // namespace
+}   // namespace
 
 class StartupTest : public QObject {
     Q_OBJECT

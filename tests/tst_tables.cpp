@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tables/NameTables.h"
 
 #include <QtTest>
@@ -8,7 +9,7 @@ namespace {
 
 const QStringList ExpectedDegrees = {"1", "1#/2b", "2", "2#/3b", "3", "4", "4#/5b", "5", "5#/6b", "6", "6#/7b", "7"};
 
-} // namespace
+}   // namespace
 
 class TablesTest : public QObject {
     Q_OBJECT
@@ -33,10 +34,9 @@ void TablesTest::noteListsAreSpelledExactly_data()
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("sharps") << SharpNames
                             << QStringList{"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
-    QTest::newRow("flats") << FlatNames
-                           << QStringList{"C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Bb", "B"};
-    QTest::newRow("both") << BothNames
-                          << QStringList{"C", "C#/Db", "D", "D#/Eb", "E", "F", "F#/Gb", "G", "G#/Ab", "A", "A#/Bb", "B"};
+    QTest::newRow("flats") << FlatNames << QStringList{"C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Bb", "B"};
+    QTest::newRow("both") << BothNames << QStringList{"C",     "C#/Db", "D",     "D#/Eb", "E",     "F",
+                                                      "F#/Gb", "G",     "G#/Ab", "A",     "A#/Bb", "B"};
 }
 
 void TablesTest::noteListsAreSpelledExactly()
@@ -56,8 +56,10 @@ void TablesTest::everyCellOfDegreeOfNoteFollowsTheRule()
     for (int note = 0; note < 12; ++note)
         for (int tonic = 0; tonic < 12; ++tonic) {
             const int degree = ((note - tonic) % 12 + 12) % 12;
-            QVERIFY2(DegreeOfNote[note][tonic] == ExpectedDegrees[degree],
-                     qPrintable(QString("note %1 over tonic %2 reads %3").arg(note).arg(tonic).arg(DegreeOfNote[note][tonic])));
+            QVERIFY2(
+                DegreeOfNote[note][tonic] == ExpectedDegrees[degree],
+                qPrintable(
+                    QString("note %1 over tonic %2 reads %3").arg(note).arg(tonic).arg(DegreeOfNote[note][tonic])));
         }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Timer.h"
 #include "support/ManualClock.h"
 
@@ -100,8 +101,9 @@ void TimerTest::aLongStepFiresEveryDueTickInTimeOrder()
     clock->Advance(100);
     mark.SetEnabled(true);
     clock->Advance(2900);
-    QCOMPARE(log, QStringList({"mark at 900", "second at 1000", "mark at 1700", "second at 2000", "mark at 2500",
-                               "second at 3000"}));
+    QCOMPARE(log,
+             QStringList({"mark at 900", "second at 1000", "mark at 1700", "second at 2000", "mark at 2500",
+                          "second at 3000"}));
     QCOMPARE(clock->Now(), qint64(3000));
 }
 
@@ -127,7 +129,8 @@ void TimerTest::eventsPostedByATickComeBeforeTheNextTick()
     QStringList log;
     QObject::connect(&timer, &Timer::Tick, [&] {
         log << "tick";
-        QMetaObject::invokeMethod(&timer, [&] { log << "posted"; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &timer, [&] { log << "posted"; }, Qt::QueuedConnection);
     });
     timer.SetEnabled(true);
     clock->Advance(200);

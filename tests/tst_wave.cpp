@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sound/WaveSound.h"
 
 #include <QtTest>
@@ -33,7 +34,7 @@ QByteArray Format(int tag, int channels, int rate, int bits, int blockAlign = 0)
 QByteArray Extensible(int subTag, int channels, int rate, int bits, int validBits)
 {
     return Format(0xFFFE, channels, rate, bits) + Le(22, 2) + Le(validBits, 2) + Le(0, 4) + Le(subTag, 2)
-           + QByteArray::fromHex("000000001000800000aa00389b71");
+        + QByteArray::fromHex("000000001000800000aa00389b71");
 }
 
 QByteArray Wave(const QByteArray& chunks)
@@ -41,7 +42,7 @@ QByteArray Wave(const QByteArray& chunks)
     return "RIFF" + Le(quint32(4 + chunks.size()), 4) + "WAVE" + chunks;
 }
 
-} // namespace
+}   // namespace
 
 class WaveTest : public QObject {
     Q_OBJECT
@@ -72,17 +73,18 @@ void WaveTest::readsTheSamplesOfSupportedEncodings_data()
                                  << WaveSound::Encoding::Signed24 << 1 << 48000 << six;
     QTest::newRow("32-bit float") << Wave(Chunk("fmt ", Format(3, 1, 48000, 32)) + Chunk("data", six + "ab"))
                                   << WaveSound::Encoding::Float32 << 1 << 48000 << six + "ab";
-    QTest::newRow("extensible, 24 bits in 32") << Wave(Chunk("fmt ", Extensible(1, 1, 96000, 32, 24)) + Chunk("data", six + "ab"))
-                                               << WaveSound::Encoding::Signed32 << 1 << 96000 << six + "ab";
-    QTest::newRow("chunks before and between") << Wave(Chunk("JUNK", "odd") + Chunk("fmt ", Format(1, 1, 22050, 16))
-                                                        + Chunk("LIST", "x") + Chunk("data", six))
-                                               << WaveSound::Encoding::Signed16 << 1 << 22050 << six;
+    QTest::newRow("extensible, 24 bits in 32")
+        << Wave(Chunk("fmt ", Extensible(1, 1, 96000, 32, 24)) + Chunk("data", six + "ab"))
+        << WaveSound::Encoding::Signed32 << 1 << 96000 << six + "ab";
+    QTest::newRow("chunks before and between")
+        << Wave(Chunk("JUNK", "odd") + Chunk("fmt ", Format(1, 1, 22050, 16)) + Chunk("LIST", "x") + Chunk("data", six))
+        << WaveSound::Encoding::Signed16 << 1 << 22050 << six;
     QTest::newRow("data length overstated by a streaming writer")
         << Wave(Chunk("fmt ", Format(1, 1, 44100, 16)) + Chunk("data", six, 0xFFFFFFFF))
         << WaveSound::Encoding::Signed16 << 1 << 44100 << six;
     QTest::newRow("a partial last frame is left out")
-        << Wave(Chunk("fmt ", Format(1, 2, 44100, 16)) + Chunk("data", six))
-        << WaveSound::Encoding::Signed16 << 2 << 44100 << six.left(4);
+        << Wave(Chunk("fmt ", Format(1, 2, 44100, 16)) + Chunk("data", six)) << WaveSound::Encoding::Signed16 << 2
+        << 44100 << six.left(4);
 }
 
 void WaveTest::readsTheSamplesOfSupportedEncodings()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/About.h"
 #include "dialogs/Settings.h"
 #include "dialogs/Stat.h"
@@ -39,7 +40,7 @@ QString TextOf(QWidget* control)
     return {};
 }
 
-} // namespace
+}   // namespace
 
 class WindowsTest : public ProgramTest {
     Q_OBJECT
@@ -163,10 +164,14 @@ void WindowsTest::windowsHaveTheirCaptionsSizesAndBorders_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QSize>("clientSize");
-    QTest::newRow("drill window") << "Form1" << "Ладовик" << QSize(793, 218);
-    QTest::newRow("about box") << "Form2" << "О программе" << QSize(210, 98);
-    QTest::newRow("settings") << "Form3" << "Настройки" << QSize(442, 484);
-    QTest::newRow("statistics") << "Form4" << "Статистика" << QSize(289, 113);
+    QTest::newRow("drill window") << "Form1"
+                                  << "Ладовик" << QSize(793, 218);
+    QTest::newRow("about box") << "Form2"
+                               << "О программе" << QSize(210, 98);
+    QTest::newRow("settings") << "Form3"
+                              << "Настройки" << QSize(442, 484);
+    QTest::newRow("statistics") << "Form4"
+                                << "Статистика" << QSize(289, 113);
 }
 
 void WindowsTest::windowsHaveTheirCaptionsSizesAndBorders()
@@ -200,16 +205,26 @@ void WindowsTest::fontsAreTheDesignedOnes_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<int>("pixelSize");
     QTest::addColumn<bool>("bold");
-    QTest::newRow("drill window") << "Form1" << "Label4" << 11 << false;
-    QTest::newRow("keypad") << "Form1" << "Button2" << 11 << false;
-    QTest::newRow("tonic caption") << "Form1" << "Label1" << 13 << true;
-    QTest::newRow("asked item caption") << "Form1" << "Label2" << 13 << true;
-    QTest::newRow("question line") << "Form1" << "Label7" << 19 << true;
-    QTest::newRow("settings") << "Form3" << "CheckBox1" << 11 << false;
-    QTest::newRow("settings group") << "Form3" << "RadioGroup3" << 11 << false;
-    QTest::newRow("statistics caption") << "Form4" << "Label1" << 15 << true;
-    QTest::newRow("statistics value") << "Form4" << "Label8" << 15 << true;
-    QTest::newRow("about") << "Form2" << "Label1" << 11 << false;
+    QTest::newRow("drill window") << "Form1"
+                                  << "Label4" << 11 << false;
+    QTest::newRow("keypad") << "Form1"
+                            << "Button2" << 11 << false;
+    QTest::newRow("tonic caption") << "Form1"
+                                   << "Label1" << 13 << true;
+    QTest::newRow("asked item caption") << "Form1"
+                                        << "Label2" << 13 << true;
+    QTest::newRow("question line") << "Form1"
+                                   << "Label7" << 19 << true;
+    QTest::newRow("settings") << "Form3"
+                              << "CheckBox1" << 11 << false;
+    QTest::newRow("settings group") << "Form3"
+                                    << "RadioGroup3" << 11 << false;
+    QTest::newRow("statistics caption") << "Form4"
+                                        << "Label1" << 15 << true;
+    QTest::newRow("statistics value") << "Form4"
+                                      << "Label8" << 15 << true;
+    QTest::newRow("about") << "Form2"
+                           << "Label1" << 11 << false;
 }
 
 void WindowsTest::fontsAreTheDesignedOnes()
@@ -278,8 +293,8 @@ void WindowsTest::keypadCarriesAnswerNumbersAndSounds()
 
 void WindowsTest::drillWindowTabOrder()
 {
-    QStringList expected = {"ComboBox1", "RadioGroup1Item0", "RadioGroup1Item1", "RadioGroup2Item0", "RadioGroup2Item1",
-                            "Button1"};
+    QStringList expected
+        = {"ComboBox1", "RadioGroup1Item0", "RadioGroup1Item1", "RadioGroup2Item0", "RadioGroup2Item1", "Button1"};
     for (int k = 2; k <= 13; ++k)
         expected << QString("Button%1").arg(k);
     expected << "Button14";
@@ -298,11 +313,26 @@ void WindowsTest::drillWindowTabOrder()
 
 void WindowsTest::settingsTabOrder()
 {
-    const QStringList expected = {"CheckBox1",        "CheckBox2",        "Edit1",            "Edit2",
-                                  "CheckBox3",        "CheckBox4",        "CheckBox5",        "CheckBox6",
-                                  "RadioGroup1Item0", "RadioGroup1Item1", "RadioGroup1Item2", "RadioGroup2Item0",
-                                  "RadioGroup2Item1", "RadioGroup3Item0", "RadioGroup3Item1", "RadioGroup3Item2",
-                                  "RadioGroup3Item3", "CheckBox7",        "CheckBox8",        "Button1",
+    const QStringList expected = {"CheckBox1",
+                                  "CheckBox2",
+                                  "Edit1",
+                                  "Edit2",
+                                  "CheckBox3",
+                                  "CheckBox4",
+                                  "CheckBox5",
+                                  "CheckBox6",
+                                  "RadioGroup1Item0",
+                                  "RadioGroup1Item1",
+                                  "RadioGroup1Item2",
+                                  "RadioGroup2Item0",
+                                  "RadioGroup2Item1",
+                                  "RadioGroup3Item0",
+                                  "RadioGroup3Item1",
+                                  "RadioGroup3Item2",
+                                  "RadioGroup3Item3",
+                                  "CheckBox7",
+                                  "CheckBox8",
+                                  "Button1",
                                   "Button2"};
     QStringList chain;
     QWidget* widget = Form3->CheckBox1;
@@ -336,14 +366,18 @@ void WindowsTest::radioGroupsHoldTheirItems_data()
     QTest::addColumn<QString>("group");
     QTest::addColumn<QStringList>("items");
     QTest::addColumn<int>("selected");
-    QTest::newRow("tonic kind") << "Form1" << "RadioGroup1" << QStringList{"Фиксированная", "Случайное чередование "} << 0;
-    QTest::newRow("drill kind") << "Form1" << "RadioGroup2"
-                                << QStringList{"Номер ступени по ноте", "Ноту по номеру ступени"} << 1;
-    QTest::newRow("tonic names") << "Form3" << "RadioGroup1"
-                                 << QStringList{"с диезами", "с бемолями", "диезы и бемоли"} << 2;
-    QTest::newRow("degree names") << "Form3" << "RadioGroup2" << QStringList{"все", "не использовать 1#, 6#"} << 1;
-    QTest::newRow("note names") << "Form3" << "RadioGroup3"
-                                << QStringList{"с диезами", "с бемолями", "диезы и бемоли", "согласно ключевым знакам"} << 3;
+    QTest::newRow("tonic kind") << "Form1"
+                                << "RadioGroup1" << QStringList{"Фиксированная", "Случайное чередование "} << 0;
+    QTest::newRow("drill kind") << "Form1"
+                                << "RadioGroup2" << QStringList{"Номер ступени по ноте", "Ноту по номеру ступени"} << 1;
+    QTest::newRow("tonic names") << "Form3"
+                                 << "RadioGroup1" << QStringList{"с диезами", "с бемолями", "диезы и бемоли"} << 2;
+    QTest::newRow("degree names") << "Form3"
+                                  << "RadioGroup2" << QStringList{"все", "не использовать 1#, 6#"} << 1;
+    QTest::newRow("note names") << "Form3"
+                                << "RadioGroup3"
+                                << QStringList{"с диезами", "с бемолями", "диезы и бемоли", "согласно ключевым знакам"}
+                                << 3;
 }
 
 void WindowsTest::radioGroupsHoldTheirItems()
@@ -365,8 +399,8 @@ void WindowsTest::radioGroupsHoldTheirItems()
 
 void WindowsTest::settingsStartAtTheirDefaults()
 {
-    for (QCheckBox* box : {Form3->CheckBox1, Form3->CheckBox2, Form3->CheckBox3, Form3->CheckBox4, Form3->CheckBox5,
-                           Form3->CheckBox6})
+    for (QCheckBox* box :
+         {Form3->CheckBox1, Form3->CheckBox2, Form3->CheckBox3, Form3->CheckBox4, Form3->CheckBox5, Form3->CheckBox6})
         QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
     QVERIFY(!Form3->CheckBox4->isEnabled());
     QVERIFY(Form3->CheckBox3->isEnabled());

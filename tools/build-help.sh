@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Собирает справку программы в файл CHM.
 #
 # Использование: tools/build-help.sh [SRC_DIR] [OUT_FILE]

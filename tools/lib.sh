@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the scripts in tools/ (bash): what they share.
 
 # The repository's top folder, wherever the script is started from.

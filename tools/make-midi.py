@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Write a tiny single-track Standard MIDI File (format 0).
 
 Usage:

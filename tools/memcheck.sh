@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the program under valgrind's memcheck on a headless X server, lets the
 # drill window show its first frame, closes it, and reports the leaks that
 # start-up and shut-down leave. Fails on a definite leak whose stack passes

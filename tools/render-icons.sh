@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Re-render the PNG icons in resources/icons from their SVG sources.
 # Usage: tools/render-icons.sh   (may be run from any directory)
 set -euo pipefail

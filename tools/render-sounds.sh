@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the program's sounds from the General MIDI sound font that Debian
 # ships (FluidR3_GM, package fluid-soundfont-gm):
 #

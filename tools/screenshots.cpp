@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Brings the program up exactly as it starts and grabs each of its windows to a
 // PNG file in the folder given as the first argument.
 #include "app/Startup.h"
@@ -37,7 +38,7 @@ void AnswerWrongly()
     Form1->Keypad()[(right + 1) % PitchClassCount]->click();
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char* argv[])
 {

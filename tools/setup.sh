@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the project needs; the only script that installs
 # anything. Only what is missing is installed, so running it again is quick and
 # harmless.

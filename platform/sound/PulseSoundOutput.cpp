@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "PulseSoundOutput.h"
 
 #include <QApplication>
@@ -40,8 +41,8 @@ private:
 
 pa_sample_spec SampleFormat(WaveSound::Encoding encoding, int channels, int rate)
 {
-    static constexpr pa_sample_format_t formats[] = {PA_SAMPLE_U8, PA_SAMPLE_S16LE, PA_SAMPLE_S24LE, PA_SAMPLE_S32LE,
-                                                     PA_SAMPLE_FLOAT32LE};
+    static constexpr pa_sample_format_t formats[]
+        = {PA_SAMPLE_U8, PA_SAMPLE_S16LE, PA_SAMPLE_S24LE, PA_SAMPLE_S32LE, PA_SAMPLE_FLOAT32LE};
     return {formats[int(encoding)], uint32_t(rate), uint8_t(channels)};
 }
 
@@ -68,7 +69,7 @@ bool Gone(pa_stream* stream)
     return state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED;
 }
 
-} // namespace
+}   // namespace
 
 PulseSoundOutput::PulseSoundOutput()
     : name_(QCoreApplication::applicationName().toUtf8())
@@ -273,7 +274,8 @@ void PulseSoundOutput::Start(pa_stream* stream, Sound sound)
     // A sound shorter than the stream's start threshold would otherwise wait for more.
     Forget(pa_stream_trigger(stream, nullptr, nullptr));
 
-    const pa_usec_t length = pa_bytes_to_usec(uint64_t(playingSound_->samples.size()), pa_stream_get_sample_spec(stream));
+    const pa_usec_t length
+        = pa_bytes_to_usec(uint64_t(playingSound_->samples.size()), pa_stream_get_sample_spec(stream));
     const pa_usec_t over = pa_rtclock_now() + length + CorkAfterUs;
     if (soundOver_)
         pa_context_rttime_restart(context_, soundOver_, over);
@@ -317,7 +319,8 @@ void PulseSoundOutput::FailWaiting()
     if (!waiting_)
         return;
     waiting_ = nullptr;
-    QMetaObject::invokeMethod(this, [] { QApplication::beep(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [] { QApplication::beep(); }, Qt::QueuedConnection);
 }
 
 void PulseSoundOutput::ContextChanged(pa_context* context, void* self)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "WaveSound.h"
@@ -69,7 +70,7 @@ private:
     pa_context* context_ = nullptr;
     std::map<Format, pa_stream*> streams_;
     std::set<Format> wanted_;   // the formats to have a stream for once connected
-    Sound waiting_;             // to start once its stream is ready
+    Sound waiting_;   // to start once its stream is ready
     pa_stream* playing_ = nullptr;
     Sound playingSound_;
     qsizetype written_ = 0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "WaveSound.h"
 
 #include <QFile>
@@ -24,10 +25,14 @@ std::optional<WaveSound::Encoding> EncodingOf(quint16 format, int containerBytes
     switch (format) {
     case FormatPcm:
         switch (containerBytes) {
-        case 1: return WaveSound::Encoding::Unsigned8;
-        case 2: return WaveSound::Encoding::Signed16;
-        case 3: return WaveSound::Encoding::Signed24;
-        case 4: return WaveSound::Encoding::Signed32;
+        case 1:
+            return WaveSound::Encoding::Unsigned8;
+        case 2:
+            return WaveSound::Encoding::Signed16;
+        case 3:
+            return WaveSound::Encoding::Signed24;
+        case 4:
+            return WaveSound::Encoding::Signed32;
         }
         break;
     case FormatFloat:
@@ -38,7 +43,7 @@ std::optional<WaveSound::Encoding> EncodingOf(quint16 format, int containerBytes
     return std::nullopt;
 }
 
-} // namespace
+}   // namespace
 
 int WaveSound::BytesPerFrame() const
 {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "DrillDriver.h"
 
 #include "FakeDesktop.h"
@@ -42,7 +43,7 @@ int DegreeIndexOfName(const QString& name)
     return DegreeNames.indexOf(name);
 }
 
-} // namespace
+}   // namespace
 
 int RightAnswerForQuestionLine(const QString& line, bool noteMode)
 {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "platform/Desktop.h"
@@ -22,9 +23,17 @@ public:
         QString text;
     };
 
-    void PlaySound(const QString& path) override { sounds.append(path); log.append("sound " + path); }
+    void PlaySound(const QString& path) override
+    {
+        sounds.append(path);
+        log.append("sound " + path);
+    }
     void PrepareSounds(const QStringList& paths) override { preparedSounds.append(paths); }
-    void OpenDocument(const QString& path) override { documents.append(path); log.append("open " + path); }
+    void OpenDocument(const QString& path) override
+    {
+        documents.append(path);
+        log.append("open " + path);
+    }
     bool HasApplicationFor(const QString& path) const override;
     void BringToForeground(QWidget& window) override;
     bool HasNotificationArea() const override { return notificationArea; }
@@ -37,15 +46,16 @@ public:
 
     bool notificationArea = true;
     bool realErrorBoxes = false;
-    QStringList suffixesWithoutApplication;   // document types no application takes   // also open the real modal box, as the real desktop does
+    QStringList suffixesWithoutApplication;   // document types no application takes   // also open the real modal box,
+                                              // as the real desktop does
     QStringList sounds;
     QList<QStringList> preparedSounds;   // each request to prepare, kept out of the log
     QStringList documents;
     QList<QPointer<QWidget>> foregrounded;
     QList<ErrorBox> errors;
-    QStringList log;          // every call, in order
-    bool systemMidi = false;  // listen to the MIDI system's real sources, not to the test alone
-    QPointer<MidiInput> midi; // what the program listens to, once it does
+    QStringList log;   // every call, in order
+    bool systemMidi = false;   // listen to the MIDI system's real sources, not to the test alone
+    QPointer<MidiInput> midi;   // what the program listens to, once it does
     std::deque<int> script;
     std::mt19937 generator{20261215};
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "KeypadClicks.h"
 
 #include "drill/Gp.h"
@@ -6,7 +7,8 @@
 KeypadClicks::KeypadClicks()
 {
     for (QPushButton* button : Form1->Keypad())
-        connections_.append(QObject::connect(button, &QPushButton::clicked, [this, button] { answers.append(Tag(button)); }));
+        connections_.append(
+            QObject::connect(button, &QPushButton::clicked, [this, button] { answers.append(Tag(button)); }));
 }
 
 KeypadClicks::~KeypadClicks()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ManualClock.h"
 
 #include <QCoreApplication>
@@ -37,10 +38,7 @@ public:
         order_ = clock_ ? ++clock_->armings_ : 0;
     }
 
-    bool DueBefore(const Source& other) const
-    {
-        return due_ != other.due_ ? due_ < other.due_ : order_ < other.order_;
-    }
+    bool DueBefore(const Source& other) const { return due_ != other.due_ ? due_ < other.due_ : order_ < other.order_; }
 
     ManualClock* clock_;
     const int interval_;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Pitch.h"
 
 #include <algorithm>
@@ -35,13 +36,13 @@ void Fft(std::vector<std::complex<double>>& a)
     }
 }
 
-} // namespace
+}   // namespace
 
 double EstimateFundamental(const std::vector<double>& window, double rate)
 {
     constexpr double kMinHz = 50.0;
     constexpr double kMaxHz = 5000.0;
-    constexpr double kStrongFraction = 0.1;  // -20 dB below the strongest peak
+    constexpr double kStrongFraction = 0.1;   // -20 dB below the strongest peak
     constexpr size_t kPadFactor = 8;
 
     size_t n = 1;

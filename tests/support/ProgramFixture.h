@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "FakeDesktop.h"
@@ -40,8 +41,8 @@ public:
     ModalCloser();
     ~ModalCloser() override;
 
-    QStringList shown;                    // window titles, in order
-    QList<QStringList> statistics;        // the statistics dialog's four values, each time it opened
+    QStringList shown;   // window titles, in order
+    QList<QStringList> statistics;   // the statistics dialog's four values, each time it opened
     std::function<void(QDialog&)> whileOpen;
 
 protected:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "WavFile.h"
 
 #include <QByteArray>
@@ -19,7 +20,7 @@ quint32 ReadLe32(const char* p)
     return quint32(u[0]) | (quint32(u[1]) << 8) | (quint32(u[2]) << 16) | (quint32(u[3]) << 24);
 }
 
-} // namespace
+}   // namespace
 
 double WavFile::Seconds() const
 {
@@ -77,7 +78,7 @@ WavFile WavFile::Read(const QString& path)
             }
             haveData = true;
         }
-        pos = body + chunkSize + (chunkSize & 1);  // chunks are padded to even sizes
+        pos = body + chunkSize + (chunkSize & 1);   // chunks are padded to even sizes
     }
     if (!haveFmt || !haveData)
         wav.error = QStringLiteral("missing fmt or data chunk");
