@@ -267,12 +267,11 @@ void PulseSoundOutput::Start(pa_stream* stream, Sound sound)
     playing_ = stream;
     playingSound_ = std::move(sound);
     written_ = 0;
+    awaitingLatency_ = true;
+    // Fed only once the server has the short latency: under the idle one it
+    // would render far ahead, and a sound cut off would play on from there.
     const pa_buffer_attr buffer = BufferFor(PlayingLatencyUs, *pa_stream_get_sample_spec(stream));
-    Forget(pa_stream_set_buffer_attr(stream, &buffer, nullptr, nullptr));
-    Feed();
-    Forget(pa_stream_cork(stream, 0, nullptr, nullptr));
-    // A sound shorter than the stream's start threshold would otherwise wait for more.
-    Forget(pa_stream_trigger(stream, nullptr, nullptr));
+    Forget(pa_stream_set_buffer_attr(stream, &buffer, &PulseSoundOutput::StreamLatencySet, this));
 
     const pa_usec_t length
         = pa_bytes_to_usec(uint64_t(playingSound_->samples.size()), pa_stream_get_sample_spec(stream));
@@ -281,6 +280,18 @@ void PulseSoundOutput::Start(pa_stream* stream, Sound sound)
         pa_context_rttime_restart(context_, soundOver_, over);
     else
         soundOver_ = pa_context_rttime_new(context_, over, &PulseSoundOutput::SoundOver, this);
+}
+
+void PulseSoundOutput::StreamLatencySet(pa_stream* stream, int, void* self)
+{
+    auto* output = static_cast<PulseSoundOutput*>(self);
+    if (stream != output->playing_ || !output->awaitingLatency_)
+        return;   // cut off meanwhile, or already started
+    output->awaitingLatency_ = false;
+    output->Feed();
+    Forget(pa_stream_cork(stream, 0, nullptr, nullptr));
+    // A sound shorter than the stream's start threshold would otherwise wait for more.
+    Forget(pa_stream_trigger(stream, nullptr, nullptr));
 }
 
 void PulseSoundOutput::Feed()
@@ -366,7 +377,7 @@ void PulseSoundOutput::StreamChanged(pa_stream* stream, void* self)
 void PulseSoundOutput::StreamWantsData(pa_stream* stream, size_t, void* self)
 {
     auto* output = static_cast<PulseSoundOutput*>(self);
-    if (stream == output->playing_)
+    if (stream == output->playing_ && !output->awaitingLatency_)
         output->Feed();
 }
 

@@ -58,6 +58,7 @@ private:
     static void ContextChanged(pa_context* context, void* self);
     static void StreamChanged(pa_stream* stream, void* self);
     static void StreamWantsData(pa_stream* stream, size_t bytes, void* self);
+    static void StreamLatencySet(pa_stream* stream, int success, void* self);
     static void SoundOver(struct pa_mainloop_api* api, pa_time_event* event, const struct timeval* time, void* self);
 
     const QByteArray name_;
@@ -74,5 +75,6 @@ private:
     pa_stream* playing_ = nullptr;
     Sound playingSound_;
     qsizetype written_ = 0;
+    bool awaitingLatency_ = false;   // the short latency asked for, not yet in place
     pa_time_event* soundOver_ = nullptr;
 };
