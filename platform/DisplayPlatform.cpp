@@ -43,7 +43,9 @@ bool PrepareDisplayPlatform(int argc, char** argv)
     environment.platform = qEnvironmentVariable("QT_QPA_PLATFORM");
     environment.display = qEnvironmentVariable("DISPLAY");
     environment.waylandDisplay = qEnvironmentVariable("WAYLAND_DISPLAY");
-    environment.hasWaylandPlugin = WaylandPluginInstalled();
+    // Looked for only where it decides: listing plugins costs every start-up.
+    environment.hasWaylandPlugin
+        = environment.platform.isEmpty() && environment.display.isEmpty() && WaylandPluginInstalled();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
