@@ -9,17 +9,14 @@
 #include "platform/Application.h"
 #include "platform/DisplayPlatform.h"
 #include "support/DrillDriver.h"
+#include "support/PrivateJackServer.h"
 
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QThread>
 #include <QWindow>
 
 #include "XTestKeys.h"
 
 #include <RtMidi.h>
-#include <jack/jack.h>
 
 #include <algorithm>
 #include <chrono>
@@ -103,20 +100,6 @@ void MeasureKeys()
         Report("key-to-judged-ms", ms);
 }
 
-// The program picks its MIDI system once, so the server must answer first.
-void WaitForJackServer()
-{
-    jack_set_error_function([](const char*) {});
-    jack_set_info_function([](const char*) {});
-    for (int tries = 0; tries < 100; ++tries) {
-        if (jack_client_t* probe = jack_client_open("bench-probe", JackNoStartServer, nullptr)) {
-            jack_client_close(probe);
-            return;
-        }
-        QThread::msleep(100);
-    }
-}
-
 void MeasureMidi()
 {
     RtMidiOut keyboard(RtMidi::UNIX_JACK, "bench-keyboard");
@@ -152,20 +135,9 @@ int main(int argc, char* argv[])
     if (!PrepareDisplayPlatform(argc, argv))
         return 1;
 
-    // A private JACK server with a dummy sound card, started before the program
-    // looks for a MIDI system, so that it listens on JACK.
-    QProcess jack;
-    const QString jackd = QStandardPaths::findExecutable("jackd");
-    const QByteArray server = "ladovik-bench-" + QByteArray::number(QCoreApplication::applicationPid());
-    if (!jackd.isEmpty()) {
-        qputenv("JACK_DEFAULT_SERVER", server);
-        qputenv("JACK_NO_AUDIO_RESERVATION", "1");
-        jack.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        jack.setStandardOutputFile(QProcess::nullDevice());
-        jack.start(jackd, {"--no-realtime", "--sync", "-n", server, "-d", "dummy", "-r", "48000", "-p", "256"});
-        jack.waitForStarted();
-        WaitForJackServer();
-    }
+    // Up before the program looks for a MIDI system, which it picks once, so
+    // that it listens on JACK.
+    const PrivateJackServer jack(QStringLiteral("ladovik-bench-"));
 
     ReportingApplication application(argc, argv);
     StartUp(true);
@@ -177,16 +149,14 @@ int main(int argc, char* argv[])
         Form1->Button1->click();
         Form1->Button1->setFocus();   // as after a click on Start: the tonic box would take the letters
         MeasureKeys();
-        if (jack.state() == QProcess::Running)
+        if (jack.Failure().isEmpty())
             MeasureMidi();
         else
-            std::printf("midi-to-judged skipped: no JACK server could start\n");
+            std::printf("midi-to-judged skipped: %s\n", qPrintable(jack.Failure()));
         Form1->Button1->click();
     } else {
         std::printf("input latency skipped: the drill window never became active\n");
     }
     Application::DestroyForms();
-    jack.terminate();
-    jack.waitForFinished(3000);
     return 0;
 }

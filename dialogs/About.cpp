@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "About.h"
 
+#include "platform/Application.h"
+
 #include "BuildInfo.h"
 
 TForm2* Form2 = nullptr;
 
 TForm2::TForm2(QWidget* owner)
-    : QDialog(owner)
+    : QDialog(owner, FixedDialogFlags)
 {
     setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     // The release and the contact address are settings of the build.
     Label1->setText(QStringLiteral(LADOVIK_RELEASE) + QStringLiteral(", ") + QStringLiteral(LADOVIK_TEAM));
     Label2->setText(QStringLiteral(LADOVIK_CONTACT));

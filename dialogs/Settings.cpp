@@ -21,10 +21,9 @@ NoteNotation NotationOf(const RadioGroup& group)
 }   // namespace
 
 TForm3::TForm3(QWidget* owner)
-    : QDialog(owner)
+    : QDialog(owner, FixedDialogFlags)
 {
     setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     BindHandler(CheckBox3, &QCheckBox::toggled, this, &TForm3::CheckBox3Click);
     BindHandler(CheckBox7, &QCheckBox::toggled, this, &TForm3::CheckBox7Click);

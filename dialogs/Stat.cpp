@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Stat.h"
 
+#include "platform/Application.h"
+
 TForm4* Form4 = nullptr;
 
 TForm4::TForm4(QWidget* owner)
-    : QDialog(owner)
+    : QDialog(owner, FixedDialogFlags)
 {
     setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 }

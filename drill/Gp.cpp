@@ -27,6 +27,10 @@ namespace {
 
 constexpr int ClockIntervalMs = 1000;
 constexpr int MarkIntervalMs = 800;
+// A fixed size: no maximise button. Given at construction: setting flags later
+// rebuilds every child's style.
+constexpr Qt::WindowFlags MainWindowFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
 
 // The two chromatic degrees that "не использовать 1#, 6#" writes by their flat names.
 bool IsAvoidedDegree(int degree)
@@ -52,15 +56,13 @@ QString SoundPathOf(const QPushButton& button)
 }   // namespace
 
 TForm1::TForm1(QWidget* owner)
-    : QMainWindow(owner)
+    : QMainWindow(owner, MainWindowFlags)
     , Timer1(new Timer(ClockIntervalMs, this))
     , Timer2(new Timer(MarkIntervalMs, this))
     , TrayIcon1(new TrayIcon(*this))
     , QuestionNotes1(new QuestionNotes(*this, [this] { return Form3->PlaysQuestion() && SessionRunning(); }))
 {
     setupUi(this);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     TrayIcon1->SetIcon(windowIcon());
     // The dialogs show the program's icon without loading a copy each.

@@ -11,6 +11,11 @@
 class Exception;
 class QDialog;
 
+// The program's fixed-size dialogs: a title and a close button, nothing to resize or
+// minimise. Given at construction: setting flags later rebuilds every child's style.
+inline constexpr Qt::WindowFlags FixedDialogFlags
+    = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+
 // The title the program shows on its error boxes and tray icon: the executable's
 // file name up to its first dot, every letter after the first in lower case.
 QString ApplicationTitle();

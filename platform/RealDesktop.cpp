@@ -108,5 +108,5 @@ void RealDesktop::ShowErrorBox(const QString& title, const QString& text)
 
 std::unique_ptr<MidiInput> RealDesktop::ListenToMidi()
 {
-    return std::make_unique<SystemMidiInput>();
+    return std::make_unique<SystemMidiInput>(DefaultMidiModulePath());
 }

@@ -2,6 +2,7 @@
 #include "dialogs/Settings.h"
 #include "drill/Gp.h"
 #include "platform/MidiInput.h"
+#include "platform/SystemMidiInput.h"
 #include "platform/WindowState.h"
 #include "support/KeypadClicks.h"
 #include "support/ProgramFixture.h"
@@ -92,6 +93,7 @@ private slots:
     void noteOnPitchClass_data();
     void noteOnPitchClass();
     void noteReachesTheGuiThreadQueued();
+    void withoutTheMidiModuleNoNoteComes();
     void listensOnceTheFirstFrameIsDrawn();
     void noteOnClicksTheButtonOfItsPitchClass_data();
     void noteOnClicksTheButtonOfItsPitchClass();
@@ -191,6 +193,20 @@ void MidiTest::noteReachesTheGuiThreadQueued()
 
     QTRY_COMPARE(notes, QList<int>({7, 10}));
     QCOMPARE(threads, QList<QThread*>({qApp->thread(), qApp->thread()}));
+}
+
+void MidiTest::withoutTheMidiModuleNoNoteComes()
+{
+    const QString missing = QDir(QCoreApplication::applicationDirPath()).filePath("no-such-module.so");
+    SystemMidiInput input(missing);
+    QVERIFY(!input.Keyboards());
+    QVERIFY(desktop().errors.isEmpty());
+
+    // Still an input: what reaches it is handled as any other.
+    QList<int> notes;
+    connect(&input, &MidiInput::NoteOn, this, [&](int pitchClass) { notes.append(pitchClass); });
+    DeliverFromAnotherThread(input, {{0x90, 62, 80}});
+    QTRY_COMPARE(notes, QList<int>({2}));
 }
 
 void MidiTest::listensOnceTheFirstFrameIsDrawn()

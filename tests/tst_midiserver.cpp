@@ -3,10 +3,9 @@
 #include "drill/Gp.h"
 #include "platform/SystemMidiInput.h"
 #include "support/KeypadClicks.h"
+#include "support/PrivateJackServer.h"
 #include "support/ProgramFixture.h"
 
-#include <QProcess>
-#include <QStandardPaths>
 #include <QtTest>
 
 #include <RtMidi.h>
@@ -80,13 +79,12 @@ QString SoundFile(const QString& name)
     return QCoreApplication::applicationDirPath() + "/Sounds/" + name + ".wav";
 }
 
-constexpr int ConnectWithinMs = SystemMidiInput::ScanIntervalMs * 2 + 3000;
+constexpr int ConnectWithinMs = MidiKeyboards::ScanIntervalMs * 2 + 3000;
 
 }   // namespace
 
-// The program's real MIDI input against a real MIDI server: a private JACK
-// server on its dummy back end (no sound device needed), keyboards plugged in
-// before and after the start, notes played on them.
+// The program's real MIDI input, through the MIDI module, against a real MIDI
+// server: keyboards plugged in before and after the start, notes played on them.
 class MidiServerTest : public QObject {
     Q_OBJECT
 
@@ -96,54 +94,34 @@ private slots:
     void keyboardsOnAJackServerAnswer();
 
 private:
-    QProcess server_;
+    std::unique_ptr<PrivateJackServer> server_;
 };
 
 void MidiServerTest::initTestCase()
 {
-    const QString jackd = QStandardPaths::findExecutable("jackd");
-    if (jackd.isEmpty())
-        QSKIP("no MIDI server here: jackd is not installed");
-
-    // A server of our own name, so that no JACK server of the user's is touched.
-    const QString name = QStringLiteral("ladovik-test-%1").arg(QCoreApplication::applicationPid());
-    qputenv("JACK_DEFAULT_SERVER", name.toLocal8Bit());
-    qputenv("JACK_NO_AUDIO_RESERVATION", "1");
-    server_.setProcessChannelMode(QProcess::MergedChannels);
-    // Synchronous: every client finishes its cycle before the next, so a note
-    // is not lost to a client running late on a busy machine.
-    server_.start(jackd, {"--no-realtime", "--sync", "-n", name, "-d", "dummy", "-r", "48000", "-p", "256"});
-    if (!server_.waitForStarted())
-        QSKIP(qPrintable("jackd did not start: " + server_.errorString()));
-    const bool running = QTest::qWaitFor(
-        [this] { return server_.state() == QProcess::NotRunning || RunningMidiSystem() == MidiSystem::Jack; }, 10000);
-    if (!running || server_.state() == QProcess::NotRunning)
-        QSKIP(qPrintable("the JACK server did not come up: " + QString::fromLocal8Bit(server_.readAll()).right(400)));
+    server_ = std::make_unique<PrivateJackServer>(QStringLiteral("ladovik-test-"));
+    if (!server_->Failure().isEmpty())
+        QSKIP(qPrintable("no MIDI server here: " + server_->Failure()));
 }
 
 void MidiServerTest::cleanupTestCase()
 {
-    if (server_.state() == QProcess::NotRunning)
-        return;
-    server_.terminate();
-    if (!server_.waitForFinished(5000)) {
-        server_.kill();
-        server_.waitForFinished();
-    }
+    server_.reset();
 }
 
 void MidiServerTest::keyboardsOnAJackServerAnswer()
 {
     auto first = std::make_unique<Keyboard>("first-keyboard");
     ProgramFixture program;
-    program.desktop().systemMidi = true;
+    program.desktop().midiModule = QStringLiteral(LADOVIK_MIDI_MODULE);
     Form3->CheckBox6->setChecked(true);
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
     QTRY_VERIFY(!program.desktop().midi.isNull());
     auto* input = dynamic_cast<SystemMidiInput*>(program.desktop().midi.data());
     QVERIFY(input);
-    QCOMPARE(input->System(), MidiSystem::Jack);
+    QVERIFY2(input->Keyboards(), "the MIDI module did not load");
+    QCOMPARE(input->Keyboards()->System(), MidiSystem::Jack);
 
     // The program connects by itself to the keyboard there at its start, and
     // to one plugged in while it runs.
@@ -161,7 +139,7 @@ void MidiServerTest::keyboardsOnAJackServerAnswer()
     QCOMPARE(secondPorts.size(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(patchbay.ConnectionsOf(secondPorts[0]).size(), 1, ConnectWithinMs);
     qInfo("%s -> %s", qPrintable(secondPorts[0]), qPrintable(patchbay.ConnectionsOf(secondPorts[0])[0]));
-    QCOMPARE(input->Sources().size(), size_t(2));
+    QCOMPARE(input->Keyboards()->Sources().size(), size_t(2));
 
     // The server may drop what goes over a connection it is still putting in
     // order: each keyboard plays until a note of it arrives. No session runs,
@@ -204,7 +182,7 @@ void MidiServerTest::keyboardsOnAJackServerAnswer()
 
     // The first one unplugged: the program lets go of it and goes on with the other.
     first.reset();
-    QTRY_COMPARE_WITH_TIMEOUT(input->Sources().size(), size_t(1), ConnectWithinMs);
+    QTRY_COMPARE_WITH_TIMEOUT(input->Keyboards()->Sources().size(), size_t(1), ConnectWithinMs);
     play(second, 4, {0x92, 40, 100});   // E2, channel 3
     QTRY_COMPARE_WITH_TIMEOUT(clicks.answers, QList<int>({0, 1, 9, 2, 4}), 5000);
 

@@ -41,7 +41,8 @@ void FakeDesktop::ShowErrorBox(const QString& title, const QString& text)
 
 std::unique_ptr<MidiInput> FakeDesktop::ListenToMidi()
 {
-    std::unique_ptr<MidiInput> input = systemMidi ? std::make_unique<SystemMidiInput>() : std::make_unique<MidiInput>();
+    std::unique_ptr<MidiInput> input
+        = midiModule.isEmpty() ? std::make_unique<MidiInput>() : std::make_unique<SystemMidiInput>(midiModule);
     midi = input.get();
     return input;
 }

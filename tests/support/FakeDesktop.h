@@ -54,7 +54,7 @@ public:
     QList<QPointer<QWidget>> foregrounded;
     QList<ErrorBox> errors;
     QStringList log;   // every call, in order
-    bool systemMidi = false;   // listen to the MIDI system's real sources, not to the test alone
+    QString midiModule;   // where set, the real MIDI module this listens through, not to the test alone
     QPointer<MidiInput> midi;   // what the program listens to, once it does
     std::deque<int> script;
     std::mt19937 generator{20261215};
