@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Runs the benchmarks and prints their figures as ratios measured in the same run.
 
-Usage: bench/run.py BUILD_DIR [--runs N] [--idle-seconds S] [--sound-runs N]
+Usage: bench/run.py BUILD_DIR [--runs N] [--idle-seconds S] [--sound-runs N] [--baseline BUILD_DIR]
 
 1. start-up: process start to the drill window's first frame, under a headless
    Xvfb, against a reference window of the same size with as many plain widgets;
@@ -15,6 +15,8 @@ Usage: bench/run.py BUILD_DIR [--runs N] [--idle-seconds S] [--sound-runs N]
    press of a fresh process and the presses after it.
 6. key press and MIDI note-on to judged answer (median, min, max of 200 each).
 Program and reference runs are interleaved; each figure is the median of the runs.
+With --baseline, the start-up probe of another build (an earlier commit, say)
+runs interleaved with the two as well, so that a change is measured in one run.
 The programs run with the private audio server as their server, where pulseaudio
 and parec are installed.
 """
@@ -167,6 +169,7 @@ def main():
     parser.add_argument("--idle-seconds", type=int, default=30)
     parser.add_argument("--idle-runs", type=int, default=3)
     parser.add_argument("--sound-runs", type=int, default=7)
+    parser.add_argument("--baseline", help="a build folder whose start-up probe is measured beside this one's")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     probe = os.path.join(build, "bench", "ladovik_startup_probe")
@@ -184,13 +187,21 @@ def main():
         environment["PULSE_SERVER"] = audio_address
     try:
         widgets = int(run_once([probe], environment, run_folder)["widgets"])
-        program_runs, reference_runs = [], []
+        baseline = os.path.join(os.path.abspath(args.baseline), "bench", "ladovik_startup_probe") if args.baseline else None
+        program_runs, reference_runs, baseline_runs = [], [], []
         for _ in range(args.runs):
             program_runs.append(run_once([probe], environment, run_folder))
             reference_runs.append(run_once([reference, str(widgets)], environment, run_folder))
+            if baseline:
+                baseline_runs.append(run_once([baseline], environment, run_folder))
         print("start-up and memory: %d interleaved runs each, %d widgets, Xvfb %s" % (args.runs, widgets, display))
         summary("start-up to first frame", "ms", [r["startup-ms"] for r in program_runs],
                 [r["startup-ms"] for r in reference_runs], 1.25)
+        if baseline:
+            summary("baseline's start-up", "ms", [r["startup-ms"] for r in baseline_runs],
+                    [r["startup-ms"] for r in reference_runs])
+            summary("start-up against baseline", "ms", [r["startup-ms"] for r in program_runs],
+                    [r["startup-ms"] for r in baseline_runs])
         summary("peak memory (RSS)", "MiB", [r["peak-rss-kb"] / 1024 for r in program_runs],
                 [r["peak-rss-kb"] / 1024 for r in reference_runs], 1.25)
 

@@ -3,6 +3,7 @@
 
 #include "drill/Gp.h"
 #include "platform/AfterFirstFrame.h"
+#include "platform/Application.h"
 #include "platform/Desktop.h"
 #include "platform/MidiInput.h"
 #include "platform/PianoKeys.h"
@@ -10,13 +11,15 @@
 #include "platform/WindowState.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWindow>
 
-AnswerInputs::AnswerInputs(TForm1& window)
+AnswerInputs::AnswerInputs(TForm1& window, std::function<bool()> replay)
     : QObject(&window)
     , window_(window)
+    , replay_(std::move(replay))
 {
     for (QPushButton* button : window_.Keypad())
         button->setToolTip(QStringLiteral("Клавиша ") + PianoKeyLetter(Tag(button)));
@@ -31,9 +34,13 @@ AnswerInputs::~AnswerInputs() = default;
 bool AnswerInputs::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == &window_ && event->type() == QEvent::KeyPress && TakesInput()) {
-        const int answer = PianoKeyOf(*static_cast<QKeyEvent*>(event));
-        if (answer >= 0 && Answer(answer))
-            return true;
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        const QString platform = QGuiApplication::platformName();
+        const int answer = PianoKeyOf(key, platform);
+        if (answer >= 0)
+            return Answer(answer);
+        if (IsReplayKey(key, platform))
+            return Replay();
     }
     return QObject::eventFilter(watched, event);
 }
@@ -70,6 +77,13 @@ bool AnswerInputs::Answer(int answer)
     button->setDown(true);
     QTimer::singleShot(PressedLookMs, button, [button] { button->setDown(false); });
     return true;
+}
+
+bool AnswerInputs::Replay()
+{
+    bool used = false;
+    RunHandler(&window_, [this, &used] { used = replay_(); });
+    return used;
 }
 
 QPushButton* AnswerInputs::KeypadButton(int answer) const

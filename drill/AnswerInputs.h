@@ -3,6 +3,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 class MidiInput;
@@ -13,14 +14,16 @@ class TForm1;
 // clicking a keypad button of the drill window: each ends in the button's own
 // click, so the drill cannot tell them from the mouse. A key answers in the
 // active drill window only, where no control takes it as typing; a note answers
-// while the window is showing and no dialog holds the program.
+// while the window is showing and no dialog holds the program. The replay key,
+// under the same rule as the piano row, calls `replay`, and is used up when
+// `replay` says so.
 class AnswerInputs : public QObject {
     Q_OBJECT
 
 public:
     static constexpr int PressedLookMs = 100;
 
-    explicit AnswerInputs(TForm1& window);
+    AnswerInputs(TForm1& window, std::function<bool()> replay);
     ~AnswerInputs() override;
 
 protected:
@@ -29,10 +32,12 @@ protected:
 private:
     bool TakesInput() const;
     bool Answer(int answer);
+    bool Replay();
     void AnswerNote(int pitchClass);
     void ListenToMidi();
     QPushButton* KeypadButton(int answer) const;
 
     TForm1& window_;
+    const std::function<bool()> replay_;
     std::unique_ptr<MidiInput> midi_;
 };

@@ -5,7 +5,6 @@
 #include "dialogs/Settings.h"
 #include "dialogs/Stat.h"
 #include "drill/AnswerInputs.h"
-#include "drill/ReplayKey.h"
 #include "platform/AfterFirstFrame.h"
 #include "platform/Application.h"
 #include "platform/Desktop.h"
@@ -84,8 +83,7 @@ TForm1::TForm1(QWidget* owner)
     BindHandler(TrayIcon1, &TrayIcon::Click, this, &TForm1::TrayIcon1Click);
     BindHandler(N5, &QAction::triggered, this, &TForm1::TrayIcon1Click);
     BindHandler(N1, &QAction::triggered, this, &TForm1::N1Click);
-    new AnswerInputs(*this);
-    OnReplayKey(*this, [this] { return ReplayKeyPress(); });
+    new AnswerInputs(*this, [this] { return ReplayKeyPress(); });
 
     // The note is the answer's feedback: the first must sound as soon as any later one.
     AfterFirstFrame(*this, [this] {

@@ -7,61 +7,69 @@
 
 namespace {
 
-struct PianoKey {
-    quint32 scanCode;   // the key's place: its xkb keycode, as X11 and Wayland report it
+struct KeyPlace {
+    quint32 xkbKeycode;   // the key's place, as X11 and Wayland number keys
     char16_t latin;   // its letter under the Latin layout
     char16_t cyrillic;   // and under the Russian one
 };
 
-constexpr PianoKey Row[] = {
+constexpr KeyPlace PianoRow[] = {
     {38, u'A', u'Ф'}, {25, u'W', u'Ц'}, {39, u'S', u'Ы'}, {26, u'E', u'У'}, {40, u'D', u'В'}, {41, u'F', u'А'},
     {28, u'T', u'Е'}, {42, u'G', u'П'}, {29, u'Y', u'Н'}, {43, u'H', u'Р'}, {30, u'U', u'Г'}, {44, u'J', u'О'},
 };
 
-constexpr int RowSize = int(std::size(Row));
+constexpr KeyPlace ReplayKey = {27, u'R', u'К'};
 
-int KeyWithScanCode(quint32 scanCode)
+constexpr int RowSize = int(std::size(PianoRow));
+
+bool IsPlainPress(const QKeyEvent& event)
 {
-    for (int k = 0; k < RowSize; ++k)
-        if (Row[k].scanCode == scanCode)
-            return k;
-    return -1;
+    constexpr Qt::KeyboardModifiers held = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    return event.type() == QEvent::KeyPress && !event.isAutoRepeat() && !(event.modifiers() & held);
+}
+
+bool ScanCodesAreXkbKeycodes(const QString& platform)
+{
+    return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
 }
 
 // Qt names a letter key by the code of its capital letter, in any script.
-int KeyWithLetter(char32_t letter)
+bool HasLetterOf(const QKeyEvent& event, const KeyPlace& place)
 {
-    for (int k = 0; k < RowSize; ++k)
-        if (Row[k].latin == letter || Row[k].cyrillic == letter)
-            return k;
-    return -1;
+    const auto isLetterOf = [&place](char32_t letter) { return letter == place.latin || letter == place.cyrillic; };
+    if (isLetterOf(char32_t(event.key())))
+        return true;
+    const QString text = event.text().toUpper();
+    return text.size() == 1 && isLetterOf(text.front().unicode());
+}
+
+bool IsAt(const QKeyEvent& event, const KeyPlace& place, const QString& platform)
+{
+    if (event.nativeScanCode() != 0 && ScanCodesAreXkbKeycodes(platform))
+        return event.nativeScanCode() == place.xkbKeycode;
+    return HasLetterOf(event, place);
 }
 
 }   // namespace
 
-int PianoKeyOf(const QKeyEvent& event)
+int PianoKeyOf(const QKeyEvent& event, const QString& platformName)
 {
-    if (event.type() != QEvent::KeyPress || event.isAutoRepeat())
+    if (!IsPlainPress(event))
         return -1;
-    constexpr Qt::KeyboardModifiers held = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-    if (event.modifiers() & held)
-        return -1;
+    for (int k = 0; k < RowSize; ++k)
+        if (IsAt(event, PianoRow[k], platformName))
+            return k;
+    return -1;
+}
 
-    if (event.nativeScanCode() != 0)
-        return KeyWithScanCode(event.nativeScanCode());
-
-    // A key event made by a program has no place on a keyboard: its letter
-    // decides, under either layout.
-    const int byKey = KeyWithLetter(char32_t(event.key()));
-    if (byKey >= 0)
-        return byKey;
-    const QString text = event.text().toUpper();
-    return text.size() == 1 ? KeyWithLetter(text.front().unicode()) : -1;
+bool IsReplayKey(const QKeyEvent& event, const QString& platformName)
+{
+    return IsPlainPress(event) && IsAt(event, ReplayKey, platformName);
 }
 
 QString PianoKeyLetter(int answer)
 {
     if (answer < 0 || answer >= RowSize)
         return QString();
-    return QString(QChar(Row[answer].latin));
+    return QString(QChar(PianoRow[answer].latin));
 }

@@ -39,7 +39,9 @@ QString CyrillicText(int answer)
 
 // A key as a keyboard sends it under X11: with its place on the keyboard, to
 // the widget holding the keyboard focus (the active window where none does).
-// The window system delivers it the same way.
+// The window system delivers it the same way. The tests run on the offscreen
+// platform, whose scan codes are not X11's, so there the letter decides; the
+// place is read as on X11 in pianoKeyOfAnEvent.
 void PressPlacedKey(quint32 scanCode, int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
                     bool autoRepeat = false)
 {
@@ -110,6 +112,7 @@ private slots:
 
 void AnswerKeysTest::pianoKeyOfAnEvent_data()
 {
+    QTest::addColumn<QString>("platform");
     QTest::addColumn<quint32>("scanCode");
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("text");
@@ -117,33 +120,38 @@ void AnswerKeysTest::pianoKeyOfAnEvent_data()
     QTest::addColumn<bool>("autoRepeat");
     QTest::addColumn<int>("answer");
     const int none = Qt::NoModifier;
-    QTest::newRow("A, Latin layout") << 38u << int(Qt::Key_A) << "a" << none << false << 0;
-    QTest::newRow("A with Caps Lock") << 38u << int(Qt::Key_A) << "A" << none << false << 0;
-    QTest::newRow("Ф on the place of A") << 38u << 0x424 << "ф" << none << false << 0;
-    QTest::newRow("J, Latin layout") << 44u << int(Qt::Key_J) << "j" << none << false << 11;
-    QTest::newRow("О on the place of J") << 44u << 0x41e << "о" << none << false << 11;
-    QTest::newRow("AZERTY: Q on the place of A") << 38u << int(Qt::Key_Q) << "q" << none << false << 0;
-    QTest::newRow("AZERTY: A on the place of Q") << 24u << int(Qt::Key_A) << "a" << none << false << -1;
-    QTest::newRow("R between the black keys") << 27u << int(Qt::Key_R) << "r" << none << false << -1;
-    QTest::newRow("K past the row") << 45u << int(Qt::Key_K) << "k" << none << false << -1;
-    QTest::newRow("Z below the row") << 52u << int(Qt::Key_Z) << "z" << none << false << -1;
-    QTest::newRow("space bar") << 65u << int(Qt::Key_Space) << " " << none << false << -1;
-    QTest::newRow("no place: key G") << 0u << int(Qt::Key_G) << "g" << none << false << 7;
-    QTest::newRow("no place: key П") << 0u << 0x41f << "п" << none << false << 7;
-    QTest::newRow("no place: text only, latin") << 0u << 0 << "h" << none << false << 9;
-    QTest::newRow("no place: text only, Cyrillic") << 0u << 0 << "р" << none << false << 9;
-    QTest::newRow("no place: key Z") << 0u << int(Qt::Key_Z) << "z" << none << false << -1;
-    QTest::newRow("no place: key Я") << 0u << 0x42f << "я" << none << false << -1;
-    QTest::newRow("no place, no key, no text") << 0u << 0 << "" << none << false << -1;
-    QTest::newRow("Shift+A") << 38u << int(Qt::Key_A) << "A" << int(Qt::ShiftModifier) << false << -1;
-    QTest::newRow("Ctrl+S") << 39u << int(Qt::Key_S) << "\x13" << int(Qt::ControlModifier) << false << -1;
-    QTest::newRow("Alt+D") << 40u << int(Qt::Key_D) << "d" << int(Qt::AltModifier) << false << -1;
-    QTest::newRow("Meta+F") << 41u << int(Qt::Key_F) << "f" << int(Qt::MetaModifier) << false << -1;
-    QTest::newRow("held A repeating") << 38u << int(Qt::Key_A) << "a" << none << true << -1;
+    QTest::newRow("A, Latin layout") << "xcb" << 38u << int(Qt::Key_A) << "a" << none << false << 0;
+    QTest::newRow("A with Caps Lock") << "xcb" << 38u << int(Qt::Key_A) << "A" << none << false << 0;
+    QTest::newRow("Ф on the place of A") << "xcb" << 38u << 0x424 << "ф" << none << false << 0;
+    QTest::newRow("J, Latin layout") << "xcb" << 44u << int(Qt::Key_J) << "j" << none << false << 11;
+    QTest::newRow("О on the place of J") << "xcb" << 44u << 0x41e << "о" << none << false << 11;
+    QTest::newRow("AZERTY: Q on the place of A") << "xcb" << 38u << int(Qt::Key_Q) << "q" << none << false << 0;
+    QTest::newRow("AZERTY: A on the place of Q") << "xcb" << 24u << int(Qt::Key_A) << "a" << none << false << -1;
+    QTest::newRow("R between the black keys") << "xcb" << 27u << int(Qt::Key_R) << "r" << none << false << -1;
+    QTest::newRow("K past the row") << "xcb" << 45u << int(Qt::Key_K) << "k" << none << false << -1;
+    QTest::newRow("Z below the row") << "xcb" << 52u << int(Qt::Key_Z) << "z" << none << false << -1;
+    QTest::newRow("space bar") << "xcb" << 65u << int(Qt::Key_Space) << " " << none << false << -1;
+    QTest::newRow("no place: key G") << "xcb" << 0u << int(Qt::Key_G) << "g" << none << false << 7;
+    QTest::newRow("no place: key П") << "xcb" << 0u << 0x41f << "п" << none << false << 7;
+    QTest::newRow("no place: text only, latin") << "xcb" << 0u << 0 << "h" << none << false << 9;
+    QTest::newRow("no place: text only, Cyrillic") << "xcb" << 0u << 0 << "р" << none << false << 9;
+    QTest::newRow("no place: key Z") << "xcb" << 0u << int(Qt::Key_Z) << "z" << none << false << -1;
+    QTest::newRow("no place: key Я") << "xcb" << 0u << 0x42f << "я" << none << false << -1;
+    QTest::newRow("no place, no key, no text") << "xcb" << 0u << 0 << "" << none << false << -1;
+    QTest::newRow("Shift+A") << "xcb" << 38u << int(Qt::Key_A) << "A" << int(Qt::ShiftModifier) << false << -1;
+    QTest::newRow("Ctrl+S") << "xcb" << 39u << int(Qt::Key_S) << "\x13" << int(Qt::ControlModifier) << false << -1;
+    QTest::newRow("Alt+D") << "xcb" << 40u << int(Qt::Key_D) << "d" << int(Qt::AltModifier) << false << -1;
+    QTest::newRow("Meta+F") << "xcb" << 41u << int(Qt::Key_F) << "f" << int(Qt::MetaModifier) << false << -1;
+    QTest::newRow("Wayland: Ф on the place of A") << "wayland" << 38u << 0x424 << "ф" << none << false << 0;
+    // Scan codes of another kind (evdev's on the Linux console): the letter decides.
+    QTest::newRow("console: L, numbered as X11's A") << "eglfs" << 38u << int(Qt::Key_L) << "l" << none << false << -1;
+    QTest::newRow("console: A") << "eglfs" << 30u << int(Qt::Key_A) << "a" << none << false << 0;
+    QTest::newRow("held A repeating") << "xcb" << 38u << int(Qt::Key_A) << "a" << none << true << -1;
 }
 
 void AnswerKeysTest::pianoKeyOfAnEvent()
 {
+    QFETCH(QString, platform);
     QFETCH(quint32, scanCode);
     QFETCH(int, key);
     QFETCH(QString, text);
@@ -151,10 +159,10 @@ void AnswerKeysTest::pianoKeyOfAnEvent()
     QFETCH(bool, autoRepeat);
     QFETCH(int, answer);
     const QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), scanCode, 0, 0, text, autoRepeat);
-    QCOMPARE(PianoKeyOf(press), answer);
+    QCOMPARE(PianoKeyOf(press, platform), answer);
     const QKeyEvent release(QEvent::KeyRelease, key, Qt::KeyboardModifiers(modifiers), scanCode, 0, 0, text,
                             autoRepeat);
-    QCOMPARE(PianoKeyOf(release), -1);
+    QCOMPARE(PianoKeyOf(release, platform), -1);
 }
 
 void AnswerKeysTest::eachKeyClicksItsButton_data()

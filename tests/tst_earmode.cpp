@@ -3,7 +3,7 @@
 #include "dialogs/Settings.h"
 #include "drill/Gp.h"
 #include "drill/QuestionNotes.h"
-#include "drill/ReplayKey.h"
+#include "platform/PianoKeys.h"
 #include "platform/Tag.h"
 #include "platform/TrayIcon.h"
 #include "platform/WindowState.h"
@@ -306,7 +306,7 @@ void EarModeTest::replayKeyIsRByItsPlace_data()
     QTest::newRow("X11, the R key on another layout") << "xcb" << 27 << int(Qt::Key_P) << none << false << true;
     QTest::newRow("X11, R elsewhere on another layout") << "xcb" << 32 << int(Qt::Key_R) << none << false << false;
     QTest::newRow("Wayland, К") << "wayland" << 27 << ka << none << false << true;
-    QTest::newRow("X11, Shift+R") << "xcb" << 27 << int(Qt::Key_R) << int(Qt::ShiftModifier) << false << true;
+    QTest::newRow("X11, Shift+R") << "xcb" << 27 << int(Qt::Key_R) << int(Qt::ShiftModifier) << false << false;
     QTest::newRow("X11, Ctrl+R") << "xcb" << 27 << int(Qt::Key_R) << int(Qt::ControlModifier) << false << false;
     QTest::newRow("X11, Alt+R") << "xcb" << 27 << int(Qt::Key_R) << int(Qt::AltModifier) << false << false;
     QTest::newRow("X11, R held down") << "xcb" << 27 << int(Qt::Key_R) << none << true << false;
