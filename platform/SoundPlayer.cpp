@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SoundPlayer.h"
 
+#include "Modules.h"
 #include "SoundOutput.h"
 
 #include <QApplication>
-#include <QDir>
 
 SoundPlayer::SoundPlayer(QString modulePath)
     : modulePath_(std::move(modulePath))
@@ -55,16 +55,12 @@ SoundOutput* SoundPlayer::Output()
             loading_.wait();
         else
             module_.setFileName(modulePath_);
-        QObject* instance = module_.instance();
-        // Gone with the application, while the libraries under it still stand.
-        if (instance)
-            instance->setParent(QCoreApplication::instance());
-        output_ = qobject_cast<SoundOutput*>(instance);
+        output_ = ModuleInterface<SoundOutput>(module_);
     }
     return output_;
 }
 
 QString DefaultSoundModulePath()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ladovik_sound.so"));
+    return ModuleBesideProgram(QStringLiteral("ladovik_sound.so"));
 }

@@ -1,19 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SystemMidiInput.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QPluginLoader>
+#include "Modules.h"
 
 SystemMidiInput::SystemMidiInput(const QString& modulePath, QObject* parent)
     : MidiInput(parent)
 {
     QPluginLoader module(modulePath);
-    QObject* instance = module.instance();
-    // Gone with the application, while the libraries under it still stand.
-    if (instance)
-        instance->setParent(QCoreApplication::instance());
-    if (auto* midi = qobject_cast<MidiModule*>(instance))
+    if (auto* midi = ModuleInterface<MidiModule>(module))
         keyboards_ = midi->Listen([this](const std::vector<unsigned char>& message) { Deliver(message); });
 }
 
@@ -22,5 +16,5 @@ SystemMidiInput::~SystemMidiInput() = default;
 
 QString DefaultMidiModulePath()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ladovik_midi.so"));
+    return ModuleBesideProgram(QStringLiteral("ladovik_midi.so"));
 }

@@ -69,6 +69,14 @@ bool Gone(pa_stream* stream)
     return state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED;
 }
 
+// Lets go of a stream: no callback of it reaches the output any more.
+void Release(pa_stream* stream)
+{
+    pa_stream_set_state_callback(stream, nullptr, nullptr);
+    pa_stream_set_write_callback(stream, nullptr, nullptr);
+    pa_stream_unref(stream);
+}
+
 }   // namespace
 
 PulseSoundOutput::PulseSoundOutput()
@@ -108,10 +116,9 @@ void PulseSoundOutput::Prepare(const QStringList& paths)
             if (!sound)
                 continue;
             const LoopLock lock(loop);
-            const Format format{sound->encoding, sound->channels, sound->rate};
-            wanted_.insert(format);
+            wanted_.insert(FormatOf(*sound));
             if (context_ && pa_context_get_state(context_) == PA_CONTEXT_READY)
-                StreamFor(format);
+                StreamFor(FormatOf(*sound));
         }
     });
 }
@@ -125,7 +132,7 @@ void PulseSoundOutput::Play(const QString& path)
         Stop();
         waiting_ = sound;   // in place of any sound still waiting for its stream
         if (sound) {
-            wanted_.insert({sound->encoding, sound->channels, sound->rate});
+            wanted_.insert(FormatOf(*sound));
             Connect();
             if (context_ && pa_context_get_state(context_) == PA_CONTEXT_READY)
                 StartWaiting();
@@ -192,11 +199,9 @@ void PulseSoundOutput::Disconnect()
         soundOver_ = nullptr;
     }
     for (auto& [format, stream] : streams_) {
-        pa_stream_set_state_callback(stream, nullptr, nullptr);
-        pa_stream_set_write_callback(stream, nullptr, nullptr);
         if (!Gone(stream))
             pa_stream_disconnect(stream);
-        pa_stream_unref(stream);
+        Release(stream);
     }
     streams_.clear();
     playing_ = nullptr;
@@ -215,9 +220,7 @@ pa_stream* PulseSoundOutput::StreamFor(const Format& format)
     if (stream && Gone(stream)) {
         if (playing_ == stream)
             playing_ = nullptr;
-        pa_stream_set_state_callback(stream, nullptr, nullptr);
-        pa_stream_set_write_callback(stream, nullptr, nullptr);
-        pa_stream_unref(stream);
+        Release(stream);
         stream = nullptr;
     }
     if (!stream)
@@ -240,9 +243,7 @@ pa_stream* PulseSoundOutput::OpenStream(const Format& format)
     const pa_buffer_attr buffer = BufferFor(IdleLatencyUs, samples);
     const auto flags = pa_stream_flags_t(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY);
     if (pa_stream_connect_playback(stream, nullptr, &buffer, flags, nullptr, nullptr) < 0) {
-        pa_stream_set_state_callback(stream, nullptr, nullptr);
-        pa_stream_set_write_callback(stream, nullptr, nullptr);
-        pa_stream_unref(stream);
+        Release(stream);
         return nullptr;
     }
     return stream;
@@ -252,7 +253,7 @@ void PulseSoundOutput::StartWaiting()
 {
     if (!waiting_)
         return;
-    pa_stream* stream = StreamFor({waiting_->encoding, waiting_->channels, waiting_->rate});
+    pa_stream* stream = StreamFor(FormatOf(*waiting_));
     if (!stream) {
         FailWaiting();
         return;
@@ -356,8 +357,7 @@ void PulseSoundOutput::StreamChanged(pa_stream* stream, void* self)
 {
     auto* output = static_cast<PulseSoundOutput*>(self);
     const Sound& waiting = output->waiting_;
-    const auto waitingFor = waiting ? output->streams_.find({waiting->encoding, waiting->channels, waiting->rate})
-                                    : output->streams_.end();
+    const auto waitingFor = waiting ? output->streams_.find(FormatOf(*waiting)) : output->streams_.end();
     const bool awaited = waitingFor != output->streams_.end() && waitingFor->second == stream;
     switch (pa_stream_get_state(stream)) {
     case PA_STREAM_READY:

@@ -40,6 +40,7 @@ public:
 private:
     using Sound = std::shared_ptr<const WaveSound>;
     using Format = std::tuple<WaveSound::Encoding, int, int>;   // encoding, channels, rate
+    static Format FormatOf(const WaveSound& sound) { return {sound.encoding, sound.channels, sound.rate}; }
 
     Sound Load(const QString& path);
     pa_threaded_mainloop* Loop();
