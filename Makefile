@@ -38,13 +38,14 @@ screenshots: build
 # A Debian package of the program, installed under /usr: build-package/ladovik_*.deb
 package: setup
 	cmake -S . -B $(BUILD)-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr
-	cmake --build $(BUILD)-package --target ladovik ladovik_sound run_folder
+	cmake --build $(BUILD)-package --target ladovik run_folder
 	cd $(BUILD)-package && cpack
 
-# Start-up, memory, answer and idle figures as ratios against a reference (see bench/run.py)
+# Start-up, memory, idle, sound, input and answer figures (see bench/run.py);
+# BENCH_ARGS="--baseline OTHER_BUILD" times another build's start-up beside this one
 bench: build
 	cmake --build $(BUILD) --target benchmarks
-	python3 bench/run.py $(BUILD)
+	python3 bench/run.py $(BUILD) $(BENCH_ARGS)
 
 # Start-up and shut-down under valgrind memcheck
 memcheck: build

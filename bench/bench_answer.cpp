@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One keypad answer through the real handler, right and wrong, in both drills.
 #include "app/Startup.h"
-#include "dialogs/About.h"
-#include "dialogs/Settings.h"
-#include "dialogs/Stat.h"
 #include "drill/Gp.h"
 #include "platform/Application.h"
 #include "support/DrillDriver.h"
@@ -15,11 +12,6 @@
 
 namespace {
 
-int RightAnswer()
-{
-    return RightAnswerForQuestionLine(Form1->Label7->text(), Form1->AskNote);
-}
-
 void Answer(benchmark::State& state)
 {
     const bool noteMode = state.range(0) != 0;
@@ -28,7 +20,8 @@ void Answer(benchmark::State& state)
     Form1->Button1->click();
     for (auto _ : state) {
         state.PauseTiming();
-        QPushButton* button = Form1->Keypad()[right ? RightAnswer() : (RightAnswer() + 1) % PitchClassCount];
+        const int rightAnswer = RightAnswerToShownQuestion();
+        QPushButton* button = Form1->Keypad()[right ? rightAnswer : (rightAnswer + 1) % PitchClassCount];
         state.ResumeTiming();
         button->click();
     }

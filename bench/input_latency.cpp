@@ -4,7 +4,6 @@
 // a private JACK server. Prints one line per input with the median, minimum and
 // maximum in milliseconds; an input that cannot be set up here is said so.
 #include "app/Startup.h"
-#include "dialogs/Settings.h"
 #include "drill/Gp.h"
 #include "platform/Application.h"
 #include "platform/DisplayPlatform.h"
@@ -55,11 +54,6 @@ void WatchJudgements()
         QObject::connect(button, &QPushButton::clicked, [] { judgedAt = Clock::now(); });
 }
 
-int RightAnswer()
-{
-    return RightAnswerForQuestionLine(Form1->Label7->text(), Form1->AskNote);
-}
-
 void Report(const char* name, std::vector<double> ms)
 {
     std::sort(ms.begin(), ms.end());
@@ -74,7 +68,7 @@ std::vector<double> Measure(const std::function<void(int answer)>& send)
     for (int i = 0; i < Events; ++i) {
         judgedAt.reset();
         const auto sent = Clock::now();
-        send(RightAnswer());
+        send(RightAnswerToShownQuestion());
         if (!WaitFor([] { return judgedAt.has_value(); }, 2000))
             return {};
         ms.push_back(std::chrono::duration<double, std::milli>(*judgedAt - sent).count());
@@ -100,28 +94,29 @@ void MeasureKeys()
         Report("key-to-judged-ms", ms);
 }
 
+void SendNote(RtMidiOut& keyboard, int answer)
+{
+    std::vector<unsigned char> noteOn{0x90, static_cast<unsigned char>(60 + answer), 100};
+    keyboard.sendMessage(&noteOn);
+}
+
 void MeasureMidi()
 {
     RtMidiOut keyboard(RtMidi::UNIX_JACK, "bench-keyboard");
     keyboard.openVirtualPort("keys");
     // The program finds the keyboard at its next look at the sources.
-    std::vector<unsigned char> noteOn{0x90, 60, 100};
     const bool connected = WaitFor(
         [&] {
-            const int before = Form1->CorrectCount + Form1->WrongCount;
-            noteOn[1] = static_cast<unsigned char>(60 + RightAnswer());
-            keyboard.sendMessage(&noteOn);
-            return WaitFor([before] { return Form1->CorrectCount + Form1->WrongCount > before; }, 200);
+            judgedAt.reset();
+            SendNote(keyboard, RightAnswerToShownQuestion());
+            return WaitFor([] { return judgedAt.has_value(); }, 200);
         },
         10000);
     if (!connected) {
         std::printf("midi-to-judged skipped: the program did not connect to the keyboard\n");
         return;
     }
-    const auto ms = Measure([&](int answer) {
-        std::vector<unsigned char> message{0x90, static_cast<unsigned char>(60 + answer), 100};
-        keyboard.sendMessage(&message);
-    });
+    const auto ms = Measure([&](int answer) { SendNote(keyboard, answer); });
     if (ms.empty())
         std::printf("midi-to-judged skipped: a note was lost\n");
     else
@@ -145,6 +140,9 @@ int main(int argc, char* argv[])
     WaitFor([] { return Form1->windowHandle() && Form1->windowHandle()->isExposed(); }, 5000);
     Form1->activateWindow();
     if (WaitFor([] { return Form1->isActiveWindow(); }, 5000)) {
+        std::printf("key press and MIDI note-on to judged answer: %d right answers each, the key through the X "
+                    "server by XTest, the note through a private JACK server (%s)\n",
+                    Events, qPrintable(PrivateJackServer::Setting()));
         WatchJudgements();
         Form1->Button1->click();
         Form1->Button1->setFocus();   // as after a click on Start: the tonic box would take the letters

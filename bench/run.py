@@ -13,7 +13,8 @@ Usage: bench/run.py BUILD_DIR [--runs N] [--idle-seconds S] [--sound-runs N] [--
 5. keypad press to the first audible sample of its note, through a private
    PulseAudio server with a null sink whose monitor parec records: the first
    press of a fresh process and the presses after it.
-6. key press and MIDI note-on to judged answer (median, min, max of 200 each).
+6. key press and MIDI note-on to judged answer (median, min, max; the
+   benchmark says how many and how).
 Program and reference runs are interleaved; each figure is the median of the runs.
 With --baseline, the start-up probe of another build (an earlier commit, say)
 runs interleaved with the two as well, so that a change is measured in one run.
@@ -116,36 +117,45 @@ class Recorder:
         return None
 
 
+def probe_lines(command, environment, cwd):
+    """Runs a probe; each line it prints is read as pairs of a name and a number."""
+    output = subprocess.run(command, env=environment, cwd=cwd, capture_output=True, text=True, timeout=300).stdout
+    lines = []
+    for line in output.splitlines():
+        words = line.split()
+        if len(words) % 2 == 0:
+            try:
+                lines.append({key: float(value) for key, value in zip(words[0::2], words[1::2])})
+            except ValueError:
+                pass
+    return lines, output
+
+
 def measure_presses(probe, environment, cwd, runs, wait_ms, presses, gap_ms):
     first, later, resident, peak = [], [], [], []
     for _ in range(runs):
         recorder = Recorder(environment["PULSE_SERVER"])
         time.sleep(0.5)
-        output = subprocess.run([probe, "presses", str(wait_ms), str(presses), str(gap_ms)], env=environment, cwd=cwd,
-                                capture_output=True, text=True, timeout=300).stdout
+        lines, output = probe_lines([probe, "presses", str(wait_ms), str(presses), str(gap_ms)], environment, cwd)
         time.sleep(0.3)
         recorder.stop()
-        clicks = [line.split() for line in output.splitlines() if line.startswith("press-ns")]
+        clicks = [line for line in lines if "press-ns" in line]
         if len(clicks) != presses:
             sys.exit("the probe reported %d presses of %d:\n%s" % (len(clicks), presses, output))
-        heard = [recorder.first_audible(int(words[1])) for words in clicks]
+        heard = [recorder.first_audible(int(click["press-ns"])) for click in clicks]
         if None in heard:
             sys.exit("a press was not heard: %s" % heard)
         first.append(heard[0])
         later.extend(heard[1:])
-        resident.append(int(clicks[0][3]) / 1024)
-        peak.extend(float(line.split()[3]) / 1024 for line in output.splitlines() if line.startswith("first-frame-ns"))
+        resident.append(clicks[0]["resident-kb"] / 1024)
+        peak.extend(line["peak-rss-kb"] / 1024 for line in lines if "peak-rss-kb" in line)
     return first, later, resident, peak
 
 
 def run_once(command, environment, cwd):
     launched = time.time_ns()
-    output = subprocess.run(command, env=environment, cwd=cwd, capture_output=True, text=True, timeout=300).stdout
-    figures = {}
-    for line in output.splitlines():
-        words = line.split()
-        for key, value in zip(words[0::2], words[1::2]):
-            figures[key] = float(value)
+    lines, output = probe_lines(command, environment, cwd)
+    figures = {key: value for line in lines for key, value in line.items()}
     if "first-frame-ns" not in figures:
         sys.exit("no first frame reported by %s:\n%s" % (command[0], output))
     figures["startup-ms"] = (figures["first-frame-ns"] - launched) / 1e6
@@ -249,9 +259,6 @@ def main():
             print("pulseaudio or parec is not installed: no audio server, no sound figures")
 
         if os.path.exists(inputs):
-            print("key press and MIDI note-on to judged answer (%s):" % "200 right answers each, "
-                  "the key through the X server by XTest, the note through a private JACK server, dummy card, 256 frames at 48 kHz")
-            sys.stdout.flush()
             subprocess.run([inputs], env=environment, cwd=run_folder, stderr=subprocess.DEVNULL, timeout=300)
     finally:
         server.terminate()

@@ -129,7 +129,7 @@ void TForm1::Timer1Timer()
 
 void TForm1::Button1Click()
 {
-    if (Tag(Button1) == 0)
+    if (!SessionRunning())
         StartSession();
     else
         StopSession();

@@ -3,3 +3,8 @@
 
 # The repository's top folder, wherever the script is started from.
 repo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+# A build folder as an absolute path: the one given, or build/ of the repository.
+build_folder() {
+    (cd "${1:-$repo_root/build}" && pwd)
+}

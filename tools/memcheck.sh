@@ -7,7 +7,7 @@
 # Usage: tools/memcheck.sh [BUILD_DIR]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-build="$(cd "${1:-$repo_root/build}" && pwd)"
+build="$(build_folder "${1:-}")"
 cmake --build "$build" --target ladovik_startup_probe >/dev/null
 
 log="$(mktemp)"

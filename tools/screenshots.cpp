@@ -34,7 +34,7 @@ void GrabDialog(QWidget& dialog, const QString& folder, const QString& name)
 // Answers the posed question wrongly, as a user would by a click.
 void AnswerWrongly()
 {
-    const int right = RightAnswerForQuestionLine(Form1->Label7->text(), Form1->AskNote);
+    const int right = RightAnswerToShownQuestion();
     Form1->Keypad()[(right + 1) % PitchClassCount]->click();
 }
 

@@ -4,9 +4,10 @@
 # Usage: tools/screenshots.sh [BUILD_DIR] [OUT_DIR]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-build="$(cd "${1:-$repo_root/build}" && pwd)"
-mkdir -p "${2:-$repo_root/docs/screenshots}"
-out="$(cd "${2:-$repo_root/docs/screenshots}" && pwd)"
+build="$(build_folder "${1:-}")"
+out="${2:-$repo_root/docs/screenshots}"
+mkdir -p "$out"
+out="$(cd "$out" && pwd)"
 
 cmake --build "$build" --target ladovik_screenshots
 cd "$build/run"

@@ -61,6 +61,11 @@ int RightAnswerForQuestionLine(const QString& line, bool noteMode)
     return DegreeNames.indexOf(DegreeOfNote[NoteIndexOfName(parts[2])][tonic]);
 }
 
+int RightAnswerToShownQuestion()
+{
+    return RightAnswerForQuestionLine(Form1->Label7->text(), Form1->AskNote);
+}
+
 void Press(int answer)
 {
     QTest::mouseClick(Form1->Keypad().at(answer), Qt::LeftButton);

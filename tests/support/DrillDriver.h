@@ -17,5 +17,8 @@ void ScriptNextDraws(int tonic, int question);
 // out the answer number of the right keypad button from the naming tables.
 int RightAnswerForQuestionLine(const QString& line, bool noteMode);
 
+// The same for the question the drill window shows, in its drill.
+int RightAnswerToShownQuestion();
+
 // Presses a keypad button by a click.
 void Press(int answer);

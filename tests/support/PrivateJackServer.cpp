@@ -11,6 +11,8 @@
 namespace {
 
 constexpr int AnswerWithinMs = 10000;
+constexpr int Rate = 48000;
+constexpr int PeriodFrames = 256;
 
 void Quiet(const char*)
 {
@@ -40,7 +42,9 @@ PrivateJackServer::PrivateJackServer(const QString& namePrefix)
     qputenv("JACK_DEFAULT_SERVER", name.toLocal8Bit());
     qputenv("JACK_NO_AUDIO_RESERVATION", "1");
     server_.setProcessChannelMode(QProcess::MergedChannels);
-    server_.start(jackd, {"--no-realtime", "--sync", "-n", name, "-d", "dummy", "-r", "48000", "-p", "256"});
+    server_.start(jackd,
+                  {"--no-realtime", "--sync", "-n", name, "-d", "dummy", "-r", QString::number(Rate), "-p",
+                   QString::number(PeriodFrames)});
     if (!server_.waitForStarted()) {
         failure_ = QStringLiteral("jackd did not start: ") + server_.errorString();
         return;
@@ -51,6 +55,11 @@ PrivateJackServer::PrivateJackServer(const QString& namePrefix)
     if (server_.state() != QProcess::Running || !ServerAnswers())
         failure_ = QStringLiteral("the JACK server did not come up: ")
             + QString::fromLocal8Bit(server_.readAll()).right(400);
+}
+
+QString PrivateJackServer::Setting()
+{
+    return QStringLiteral("dummy card, %1 frames at %2 kHz").arg(PeriodFrames).arg(Rate / 1000);
 }
 
 PrivateJackServer::~PrivateJackServer()

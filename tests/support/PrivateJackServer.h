@@ -17,6 +17,9 @@ public:
     // Empty once the server answers its clients; else why it does not.
     QString Failure() const { return failure_; }
 
+    // Its card and period, in words.
+    static QString Setting();
+
 private:
     QProcess server_;
     QString failure_;
