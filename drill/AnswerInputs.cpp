@@ -8,19 +8,21 @@
 #include "platform/MidiInput.h"
 #include "platform/PianoKeys.h"
 #include "platform/Tag.h"
+#include "platform/Timer.h"
 #include "platform/WindowState.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QTimer>
 #include <QWindow>
 
 AnswerInputs::AnswerInputs(TForm1& window, std::function<bool()> replay)
     : QObject(&window)
     , window_(window)
     , replay_(std::move(replay))
+    , pressedLook_(new Timer(PressedLookMs, this))
 {
+    connect(pressedLook_, &Timer::Tick, this, &AnswerInputs::EndPressedLook);
     for (QPushButton* button : window_.Keypad())
         button->setToolTip(QStringLiteral("Клавиша ") + PianoKeyLetter(Tag(button)));
     // Key presses that no control of the window took come up to the window itself.
@@ -74,9 +76,19 @@ bool AnswerInputs::Answer(int answer)
     if (!button || !button->isEnabled())
         return false;
     button->click();
+    EndPressedLook();
+    shownPressed_ = button;
     button->setDown(true);
-    QTimer::singleShot(PressedLookMs, button, [button] { button->setDown(false); });
+    pressedLook_->SetEnabled(true);
     return true;
+}
+
+void AnswerInputs::EndPressedLook()
+{
+    pressedLook_->SetEnabled(false);
+    if (shownPressed_)
+        shownPressed_->setDown(false);
+    shownPressed_ = nullptr;
 }
 
 bool AnswerInputs::Replay()

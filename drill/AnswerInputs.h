@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -9,6 +10,7 @@
 class MidiInput;
 class QPushButton;
 class TForm1;
+class Timer;
 
 // The keys of the piano row and the notes of MIDI keyboards as two more ways of
 // clicking a keypad button of the drill window: each ends in the button's own
@@ -32,6 +34,7 @@ protected:
 private:
     bool TakesInput() const;
     bool Answer(int answer);
+    void EndPressedLook();
     bool Replay();
     void AnswerNote(int pitchClass);
     void ListenToMidi();
@@ -39,5 +42,7 @@ private:
 
     TForm1& window_;
     const std::function<bool()> replay_;
+    Timer* pressedLook_;
+    QPointer<QPushButton> shownPressed_;
     std::unique_ptr<MidiInput> midi_;
 };

@@ -4,6 +4,7 @@
 #include "drill/Gp.h"
 #include "platform/PianoKeys.h"
 #include "support/KeypadClicks.h"
+#include "support/NoteFiles.h"
 #include "support/ProgramTest.h"
 
 #include <QDialog>
@@ -15,7 +16,6 @@ namespace {
 const char LatinRow[] = "AWSEDFTGYHUJ";
 const QString CyrillicRow = QStringLiteral("ФЦЫУВАЕПНРГО");
 const quint32 ScanCodes[] = {38, 25, 39, 26, 40, 41, 28, 42, 29, 43, 30, 44};
-const QStringList SoundFiles = {"c1", "c_1", "d1", "d_1", "e1", "f1", "f_1", "g1", "g_1", "a1", "a_1", "b1"};
 
 int LatinKey(int answer)
 {
@@ -81,11 +81,6 @@ void Pose(bool noteMode, int question)
     Form1->Question = question;
     // Where a mouse click on Start leaves the focus.
     Form1->Button1->setFocus();
-}
-
-QString SoundOf(int answer)
-{
-    return QCoreApplication::applicationDirPath() + "/Sounds/" + SoundFiles[answer] + ".wav";
 }
 
 }   // namespace
@@ -202,7 +197,7 @@ void AnswerKeysTest::eachKeyClicksItsButton()
     QCOMPARE(clicks.answers, QList<int>{answer});
     QCOMPARE(Form1->CorrectCount, 1);
     QCOMPARE(Form1->WrongCount, 0);
-    QCOMPARE(desktop().sounds, QStringList{SoundOf(answer)});
+    QCOMPARE(desktop().sounds, QStringList{NotePath(answer)});
     QCOMPARE(QApplication::focusWidget(), Form1->Button14);   // the answer moved the focus on, as a click does
 }
 
@@ -214,7 +209,10 @@ void AnswerKeysTest::keyShowsTheButtonPressedForAMoment()
     PressPlacedKey(ScanCodes[7], Qt::Key_G, "g");
     QCOMPARE(Form1->WrongCount, 1);   // judged at once, not when the look ends
     QVERIFY(g->isDown());
-    QTRY_VERIFY_WITH_TIMEOUT(!g->isDown(), 1000);
+    clock().Advance(AnswerInputs::PressedLookMs - 1);
+    QVERIFY(g->isDown());
+    clock().Advance(1);
+    QVERIFY(!g->isDown());
 }
 
 void AnswerKeysTest::typingInTheTonicBoxStaysTyping_data()

@@ -8,6 +8,7 @@
 #include "platform/TrayIcon.h"
 #include "platform/WindowState.h"
 #include "support/DrillDriver.h"
+#include "support/NoteFiles.h"
 #include "support/ProgramTest.h"
 #include "tables/NameTables.h"
 
@@ -18,8 +19,6 @@
 
 namespace {
 
-const QStringList NoteFiles = {"c1.wav",  "c_1.wav", "d1.wav",  "d_1.wav", "e1.wav",  "f1.wav",
-                               "f_1.wav", "g1.wav",  "g_1.wav", "a1.wav",  "a_1.wav", "b1.wav"};
 
 // The sounds the program plays from the moment it is made, each as "<ms> <file>":
 // the clock is stepped 10 ms at a time, so a sound is placed to the step.
@@ -61,7 +60,8 @@ private:
 // The question's two notes as "<ms> <file>", the tonic's at `at`.
 QStringList QuestionAt(qint64 at, int tonic, int note)
 {
-    return {QString("%1 %2").arg(at).arg(NoteFiles[tonic]), QString("%1 %2").arg(at + 700).arg(NoteFiles[note])};
+    return {QString("%1 %2").arg(at).arg(NoteFileNames[tonic]),
+            QString("%1 %2").arg(at + QuestionNotes::PauseMs).arg(NoteFileNames[note])};
 }
 
 enum class Tonic { Random, Fixed };
@@ -83,13 +83,7 @@ void StartWith(int tonic, int question, bool noteMode, Tonic kind = Tonic::Rando
 // The keypad answer that is right for the question posed, from the naming tables.
 int RightAnswer()
 {
-    const int tonic = Form1->ComboBox1->ItemIndex();
-    if (Form1->RadioGroup2->ItemIndex() == 0)
-        return DegreeNames.indexOf(DegreeOfNote[Form1->Question][tonic]);
-    for (int note = 0; note < PitchClassCount; ++note)
-        if (DegreeOfNote[note][tonic] == DegreeNames[Form1->Question])
-            return note;
-    return -1;
+    return RightAnswerTo(Form1->ComboBox1->ItemIndex(), Form1->Question, Form1->RadioGroup2->ItemIndex() != 0);
 }
 
 // What of a timeline ("<ms> <file>") comes before `ms`.
@@ -207,7 +201,7 @@ void EarModeTest::firstQuestionPlaysTonicThenItsNote()
     QCOMPARE(sounds.Until(0), QuestionAt(0, tonic, note).mid(0, 1));
     QCOMPARE(sounds.Until(690), QuestionAt(0, tonic, note).mid(0, 1));
     QCOMPARE(sounds.Until(5000), QuestionAt(0, tonic, note));
-    QCOMPARE(desktop().sounds.first(), QCoreApplication::applicationDirPath() + "/Sounds/" + NoteFiles[tonic]);
+    QCOMPARE(desktop().sounds.first(), NotePath(tonic));
 }
 
 void EarModeTest::rightAnswerPlaysTheNextQuestion_data()

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/Settings.h"
+#include "drill/AnswerInputs.h"
 #include "drill/Gp.h"
 #include "platform/MidiInput.h"
 #include "platform/SystemMidiInput.h"
 #include "platform/WindowState.h"
+#include "support/FirstPaintWatch.h"
 #include "support/KeypadClicks.h"
-#include "support/ProgramFixture.h"
+#include "support/NoteFiles.h"
+#include "support/ProgramTest.h"
 
 #include <QDialog>
 #include <QThread>
@@ -18,8 +21,6 @@
 namespace {
 
 using Message = std::vector<unsigned char>;
-
-const QStringList SoundFiles = {"c1", "c_1", "d1", "d_1", "e1", "f1", "f_1", "g1", "g_1", "a1", "a_1", "b1"};
 
 Message MessageOf(const QByteArray& bytes)
 {
@@ -52,44 +53,18 @@ void LetQueuedNotesArrive()
     QCoreApplication::processEvents();
 }
 
-// Whether the first frame of the window was drawn before the program asked the
-// desktop for its MIDI keyboards.
-class FirstFrameWatcher : public QObject {
-public:
-    explicit FirstFrameWatcher(const FakeDesktop& desktop)
-        : desktop_(desktop)
-    {
-        qApp->installEventFilter(this);
-    }
-    ~FirstFrameWatcher() override { qApp->removeEventFilter(this); }
-
-    bool painted = false;
-    bool listeningAtFirstPaint = false;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (!painted && event->type() == QEvent::Paint && widget && widget->window() == Form1) {
-            painted = true;
-            listeningAtFirstPaint = !desktop_.midi.isNull();
-        }
-        return false;
-    }
-
-private:
-    const FakeDesktop& desktop_;
-};
-
 }   // namespace
 
-class MidiTest : public QObject {
+class MidiTest : public ProgramTest {
     Q_OBJECT
 
-private slots:
-    void init();
-    void cleanup();
+public:
+    MidiTest()
+        : ProgramTest(Styled::No, DrillWindow::Hidden)
+    {
+    }
 
+private slots:
     void noteOnPitchClass_data();
     void noteOnPitchClass();
     void noteReachesTheGuiThreadQueued();
@@ -105,21 +80,8 @@ private slots:
     void notesAnswerNothingUnderADialog();
 
 private:
-    FakeDesktop& desktop() const { return program_->desktop(); }
     bool ShowAndListen();
-
-    std::unique_ptr<ProgramFixture> program_;
 };
-
-void MidiTest::init()
-{
-    program_ = std::make_unique<ProgramFixture>();
-}
-
-void MidiTest::cleanup()
-{
-    program_.reset();
-}
 
 bool MidiTest::ShowAndListen()
 {
@@ -211,13 +173,13 @@ void MidiTest::withoutTheMidiModuleNoNoteComes()
 
 void MidiTest::listensOnceTheFirstFrameIsDrawn()
 {
-    const FirstFrameWatcher watcher(desktop());
+    const FirstPaintWatch watcher(*Form1, [this] { return !desktop().midi.isNull(); });
     Form1->show();
     QVERIFY(desktop().midi.isNull());   // not while the window is being shown
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
     QTRY_VERIFY(!desktop().midi.isNull());
     QVERIFY(watcher.painted);
-    QVERIFY(!watcher.listeningAtFirstPaint);
+    QVERIFY(!watcher.stateAtFirstPaint);   // not listening yet
 
     // Showing the window again opens nothing more.
     const MidiInput* first = desktop().midi;
@@ -264,10 +226,10 @@ void MidiTest::noteOnClicksTheButtonOfItsPitchClass()
     QTRY_COMPARE(clicks.answers, QList<int>{pitchClass});
     QCOMPARE(Form1->CorrectCount, 1);
     QCOMPARE(Form1->WrongCount, 0);
-    QCOMPARE(desktop().sounds,
-             QStringList{QCoreApplication::applicationDirPath() + "/Sounds/" + SoundFiles[pitchClass] + ".wav"});
+    QCOMPARE(desktop().sounds, QStringList{NotePath(pitchClass)});
     QVERIFY(Form1->Keypad()[pitchClass]->isDown());
-    QTRY_VERIFY(!Form1->Keypad()[pitchClass]->isDown());
+    clock().Advance(AnswerInputs::PressedLookMs);
+    QVERIFY(!Form1->Keypad()[pitchClass]->isDown());
 }
 
 void MidiTest::otherMessagesAnswerNothing_data()

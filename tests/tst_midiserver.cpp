@@ -3,6 +3,7 @@
 #include "drill/Gp.h"
 #include "platform/SystemMidiInput.h"
 #include "support/KeypadClicks.h"
+#include "support/NoteFiles.h"
 #include "support/PrivateJackServer.h"
 #include "support/ProgramFixture.h"
 
@@ -73,11 +74,6 @@ public:
 private:
     jack_client_t* client_;
 };
-
-QString SoundFile(const QString& name)
-{
-    return QCoreApplication::applicationDirPath() + "/Sounds/" + name + ".wav";
-}
 
 constexpr int ConnectWithinMs = MidiKeyboards::ScanIntervalMs * 2 + 3000;
 
@@ -188,8 +184,7 @@ void MidiServerTest::keyboardsOnAJackServerAnswer()
 
     QCOMPARE(Form1->CorrectCount, 5);
     QCOMPARE(Form1->WrongCount, 0);
-    QCOMPARE(program.desktop().sounds,
-             QStringList({SoundFile("c1"), SoundFile("c_1"), SoundFile("a1"), SoundFile("d1"), SoundFile("e1")}));
+    QCOMPARE(program.desktop().sounds, QStringList({NotePath(0), NotePath(1), NotePath(9), NotePath(2), NotePath(4)}));
     qInfo("answered %d notes: %d right, %d wrong", int(clicks.answers.size()), Form1->CorrectCount, Form1->WrongCount);
 }
 

@@ -45,20 +45,25 @@ int DegreeIndexOfName(const QString& name)
 
 }   // namespace
 
+int RightAnswerTo(int tonic, int question, bool noteMode)
+{
+    if (tonic < 0 || question < 0)
+        return -1;
+    if (!noteMode)
+        return DegreeNames.indexOf(DegreeOfNote[question][tonic]);
+    for (int note = 0; note < PitchClassCount; ++note)
+        if (DegreeOfNote[note][tonic] == DegreeNames[question])
+            return note;
+    return -1;
+}
+
 int RightAnswerForQuestionLine(const QString& line, bool noteMode)
 {
     const QStringList parts = line.split(' ');
     if (parts.size() != 5 || parts[1] != ":" || parts[3] != "=" || parts[4] != "?")
         return -1;
-    const int tonic = NoteIndexOfName(parts[0]);
-    if (noteMode) {
-        const int degree = DegreeIndexOfName(parts[2]);
-        for (int note = 0; note < PitchClassCount; ++note)
-            if (DegreeOfNote[note][tonic] == DegreeNames[degree])
-                return note;
-        return -1;
-    }
-    return DegreeNames.indexOf(DegreeOfNote[NoteIndexOfName(parts[2])][tonic]);
+    const int question = noteMode ? DegreeIndexOfName(parts[2]) : NoteIndexOfName(parts[2]);
+    return RightAnswerTo(NoteIndexOfName(parts[0]), question, noteMode);
 }
 
 int RightAnswerToShownQuestion()

@@ -13,8 +13,12 @@ void Tick(int count = 1);
 // must differ from the last draws, which this sets accordingly).
 void ScriptNextDraws(int tonic, int question);
 
-// Reads the question line ("<tonic> : <item> = ?") as a user reads it and works
-// out the answer number of the right keypad button from the naming tables.
+// The answer number of the right keypad button, from the naming tables, for the
+// question (a degree asked in the note drill, a note in the degree drill) over
+// the tonic.
+int RightAnswerTo(int tonic, int question, bool noteMode);
+
+// The same, read off the question line ("<tonic> : <item> = ?") as a user reads it.
 int RightAnswerForQuestionLine(const QString& line, bool noteMode);
 
 // The same for the question the drill window shows, in its drill.
