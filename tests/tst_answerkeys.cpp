@@ -3,6 +3,7 @@
 #include "drill/AnswerInputs.h"
 #include "drill/Gp.h"
 #include "platform/PianoKeys.h"
+#include "support/DrillDriver.h"
 #include "support/KeypadClicks.h"
 #include "support/NoteFiles.h"
 #include "support/ProgramTest.h"
@@ -68,19 +69,6 @@ void PressKey(quint32 scanCode, int key, const QString& text)
         PressPlacedKey(scanCode, key, text);
     else
         PressLetter(key, text);
-}
-
-// A session over the tonic C, asking `question`: over C, the right answer to
-// question k is button k in both drills.
-void Pose(bool noteMode, int question)
-{
-    Form3->CheckBox6->setChecked(true);
-    Form1->RadioGroup2->SetItemIndex(noteMode ? 1 : 0);
-    Form1->ComboBox1->SetItemIndex(0);
-    Form1->Button1->click();
-    Form1->Question = question;
-    // Where a mouse click on Start leaves the focus.
-    Form1->Button1->setFocus();
 }
 
 }   // namespace
@@ -189,7 +177,7 @@ void AnswerKeysTest::eachKeyClicksItsButton()
     QFETCH(QString, text);
     QFETCH(int, answer);
     QVERIFY(QTest::qWaitForWindowActive(Form1));
-    Pose(noteMode, answer);
+    PoseOverC(noteMode, answer);
     const KeypadClicks clicks;
 
     PressKey(scanCode, key, text);
@@ -204,7 +192,7 @@ void AnswerKeysTest::eachKeyClicksItsButton()
 void AnswerKeysTest::keyShowsTheButtonPressedForAMoment()
 {
     QVERIFY(QTest::qWaitForWindowActive(Form1));
-    Pose(true, 0);
+    PoseOverC(true, 0);
     QPushButton* g = Form1->Keypad()[7];
     PressPlacedKey(ScanCodes[7], Qt::Key_G, "g");
     QCOMPARE(Form1->WrongCount, 1);   // judged at once, not when the look ends
@@ -232,7 +220,7 @@ void AnswerKeysTest::typingInTheTonicBoxStaysTyping()
     QFETCH(int, key);
     QFETCH(QString, text);
     QVERIFY(QTest::qWaitForWindowActive(Form1));
-    Pose(true, 0);
+    PoseOverC(true, 0);
     QVERIFY(Form1->ComboBox1->isEnabled());
     QLineEdit* edit = Form1->ComboBox1->lineEdit();
     QVERIFY(edit);
@@ -284,7 +272,7 @@ void AnswerKeysTest::keysWithAModifierAnswerNothing()
     QFETCH(int, modifier);
     QFETCH(quint32, scanCode);
     QVERIFY(QTest::qWaitForWindowActive(Form1));
-    Pose(true, 5);
+    PoseOverC(true, 5);
     const KeypadClicks clicks;
     const Qt::KeyboardModifiers held(modifier);
     const QString text = held == Qt::ShiftModifier ? QStringLiteral("F") : QStringLiteral("f");
@@ -302,7 +290,7 @@ void AnswerKeysTest::keysWithAModifierAnswerNothing()
 void AnswerKeysTest::aHeldKeyAnswersOnce()
 {
     QVERIFY(QTest::qWaitForWindowActive(Form1));
-    Pose(false, 4);
+    PoseOverC(false, 4);
     const KeypadClicks clicks;
     PressPlacedKey(ScanCodes[4], Qt::Key_D, "d");
     for (int repeat = 0; repeat < 3; ++repeat)
@@ -314,7 +302,7 @@ void AnswerKeysTest::aHeldKeyAnswersOnce()
 void AnswerKeysTest::keysInADialogAnswerNothing()
 {
     QVERIFY(QTest::qWaitForWindowActive(Form1));
-    Pose(true, 2);
+    PoseOverC(true, 2);
     const KeypadClicks clicks;
     bool pressed = false;
     ModalCloser closer;
@@ -346,7 +334,7 @@ void AnswerKeysTest::keysInADialogAnswerNothing()
 
 void AnswerKeysTest::keysAnswerOnlyInTheActiveWindow()
 {
-    Pose(true, 1);
+    PoseOverC(true, 1);
     QWidget other;
     other.resize(200, 100);
     other.show();

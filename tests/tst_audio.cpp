@@ -3,13 +3,11 @@
 #include "dialogs/Settings.h"
 #include "drill/Gp.h"
 #include "platform/Application.h"
-#include "platform/RealClock.h"
 #include "platform/RealDesktop.h"
 #include "support/Pitch.h"
 #include "support/ScriptedDrawsDesktop.h"
 #include "tables/NameTables.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -18,6 +16,7 @@
 
 #include <cmath>
 #include <deque>
+#include <optional>
 
 // Plays notes through the program's own sound layer into a real audio server
 // (a private PulseAudio daemon with a null sink) and records the sink; then a
@@ -75,11 +74,9 @@ void AudioTest::initTestCase()
     server_.start(daemon,
                   {"-n", "-F", config.fileName(), "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
                    "--use-pid-file=no", "--log-target=stderr"});
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFile::exists(socket_) && waited.elapsed() < 5000 && server_.state() != QProcess::NotRunning)
-        QTest::qWait(50);
-    if (!QFile::exists(socket_))
+    const bool ended
+        = QTest::qWaitFor([this] { return QFile::exists(socket_) || server_.state() == QProcess::NotRunning; }, 5000);
+    if (!ended || !QFile::exists(socket_))
         QSKIP(qPrintable("the audio server did not start: "
                          + QString::fromLocal8Bit(server_.readAllStandardError()).right(300)));
 
@@ -127,12 +124,9 @@ qsizetype AudioTest::PlayAndFindOnset(const QString& path, const char* what)
 {
     const qsizetype samplesAtCall = Recorded();
     desktop_.PlaySound(path);
-    QElapsedTimer waited;
-    waited.start();
-    while (FirstAudibleFrom(samplesAtCall) < 0 && waited.elapsed() < 5000)
-        QTest::qWait(5);
-    const qsizetype onset = FirstAudibleFrom(samplesAtCall);
-    if (onset >= 0)
+    const bool heard = QTest::qWaitFor([&] { return FirstAudibleFrom(samplesAtCall) >= 0; }, 5000);
+    const qsizetype onset = heard ? FirstAudibleFrom(samplesAtCall) : -1;
+    if (heard)
         qInfo("%s: first audible sample %.1f ms after the call", what, 1000.0 * double(onset - samplesAtCall) / Rate);
     return onset;
 }
@@ -223,25 +217,41 @@ std::vector<double> FrameLevels(const std::vector<double>& samples, int frame)
     return levels;
 }
 
+// The program on the real desktop with scripted draws, through the real sound
+// module, gone again with the object whatever the checks found.
+class ProgramOnScriptedDesktop {
+public:
+    explicit ProgramOnScriptedDesktop(std::deque<int> draws)
+        : previous_(InstallDesktop(
+            std::make_unique<ScriptedDrawsDesktop>(std::move(draws), QStringLiteral(LADOVIK_SOUND_MODULE))))
+    {
+        StartUp(false);
+    }
+    ~ProgramOnScriptedDesktop()
+    {
+        Application::DestroyForms();
+        InstallDesktop(std::move(previous_));
+    }
+
+private:
+    std::unique_ptr<Desktop> previous_;
+};
+
 }   // namespace
 
 void AudioTest::questionIsPlayedByEar()
 {
-    constexpr int rate = Rate;
-    constexpr int frame = rate / 100;
+    constexpr int frame = Rate / 100;
     const QString notes = QCoreApplication::applicationDirPath() + "/Sounds";
     QVERIFY2(QFileInfo(notes + "/c1.wav").isFile(), "the note files are not beside the test program");
 
     QTest::qWait(1800);   // what an earlier test played has died away
 
-    auto previousClock = InstallClock(std::make_unique<RealClock>());
     // A random tonic drawn as A, and degree 3 asked: the note C#/Db, below A
     // in the octave of the note files.
     const int tonic = 9;
     const int note = 1;
-    auto previousDesktop = InstallDesktop(
-        std::make_unique<ScriptedDrawsDesktop>(std::deque<int>{tonic, 4}, QStringLiteral(LADOVIK_SOUND_MODULE)));
-    StartUp(false);
+    std::optional<ProgramOnScriptedDesktop> program(std::in_place, std::deque<int>{tonic, 4});
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
     Form1->RadioGroup1->SetItemIndex(1);
@@ -253,9 +263,7 @@ void AudioTest::questionIsPlayedByEar()
     QCOMPARE(Form1->Label7->text(), QString("A : 3 = ?"));
     QTest::qWait(2500);
     Form1->Button1->click();
-    Application::DestroyForms();
-    InstallDesktop(std::move(previousDesktop));
-    InstallClock(std::move(previousClock));
+    program.reset();
 
     std::vector<double> samples;
     for (qsizetype i = atStart; i < Recorded(); ++i)
@@ -282,7 +290,7 @@ void AudioTest::questionIsPlayedByEar()
     const double gapMs = 10.0 * double(second - first);
     auto pitchAt = [&](size_t frameIndex) {
         const size_t start = (frameIndex + 5) * frame;   // past the attack
-        return EstimateFundamental(std::vector<double>(samples.begin() + start, samples.begin() + start + 8192), rate);
+        return EstimateFundamental(std::vector<double>(samples.begin() + start, samples.begin() + start + 8192), Rate);
     };
     const double tonicHz = pitchAt(first);
     const double noteHz = pitchAt(second);

@@ -84,9 +84,9 @@ Fit LabelFit(const QLabel* label)
     return {TextSize(label->font(), label->text()), (label->contentsRect() & VisiblePart(label)).size()};
 }
 
-// Check boxes and radio buttons: the text starts where the style puts it after
-// the indicator and its spacing.
-Fit IndicatorButtonFit(const QAbstractButton* button, QStyle::SubElement contentsElement)
+// Buttons: the text starts where the style puts the contents, after the
+// indicator and its spacing for check boxes and radio buttons.
+Fit ButtonFit(const QAbstractButton* button, QStyle::SubElement contentsElement)
 {
     QStyleOptionButton option;
     option.initFrom(button);
@@ -94,17 +94,6 @@ Fit IndicatorButtonFit(const QAbstractButton* button, QStyle::SubElement content
     option.icon = button->icon();
     option.iconSize = button->iconSize();
     const QRect contents = button->style()->subElementRect(contentsElement, &option, button);
-    return {TextSize(button->font(), button->text()), (contents & VisiblePart(button)).size()};
-}
-
-Fit PushButtonFit(const QPushButton* button)
-{
-    QStyleOptionButton option;
-    option.initFrom(button);
-    option.text = button->text();
-    option.icon = button->icon();
-    option.iconSize = button->iconSize();
-    const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
     return {TextSize(button->font(), button->text()), (contents & VisiblePart(button)).size()};
 }
 
@@ -131,11 +120,11 @@ Fit FitOf(const QWidget* control)
     if (auto* label = qobject_cast<const QLabel*>(control))
         return LabelFit(label);
     if (auto* box = qobject_cast<const QCheckBox*>(control))
-        return IndicatorButtonFit(box, QStyle::SE_CheckBoxContents);
+        return ButtonFit(box, QStyle::SE_CheckBoxContents);
     if (auto* radio = qobject_cast<const QRadioButton*>(control))
-        return IndicatorButtonFit(radio, QStyle::SE_RadioButtonContents);
+        return ButtonFit(radio, QStyle::SE_RadioButtonContents);
     if (auto* button = qobject_cast<const QPushButton*>(control))
-        return PushButtonFit(button);
+        return ButtonFit(button, QStyle::SE_PushButtonContents);
     if (auto* group = qobject_cast<const QGroupBox*>(control))
         return GroupTitleFit(group);
     return {};

@@ -5,6 +5,7 @@
 #include "platform/MidiInput.h"
 #include "platform/SystemMidiInput.h"
 #include "platform/WindowState.h"
+#include "support/DrillDriver.h"
 #include "support/FirstPaintWatch.h"
 #include "support/KeypadClicks.h"
 #include "support/NoteFiles.h"
@@ -35,16 +36,6 @@ void DeliverFromAnotherThread(MidiInput& input, const std::vector<Message>& mess
             input.Deliver(message);
     });
     midiThread.join();
-}
-
-// A session over the tonic C, asking `question`: over C, the right answer to
-// question k is button k in both drills.
-void Pose(int question)
-{
-    Form3->CheckBox6->setChecked(true);
-    Form1->ComboBox1->SetItemIndex(0);
-    Form1->Button1->click();
-    Form1->Question = question;
 }
 
 // What a note waiting in the event loop would do, done now.
@@ -216,8 +207,7 @@ void MidiTest::noteOnClicksTheButtonOfItsPitchClass()
     QFETCH(int, note);
     QFETCH(int, pitchClass);
     QVERIFY(ShowAndListen());
-    Form1->RadioGroup2->SetItemIndex(noteMode ? 1 : 0);
-    Pose(pitchClass);
+    PoseOverC(noteMode, pitchClass);
     const KeypadClicks clicks;
 
     DeliverFromAnotherThread(*desktop().midi,
@@ -251,7 +241,7 @@ void MidiTest::otherMessagesAnswerNothing()
 {
     QFETCH(QByteArray, bytes);
     QVERIFY(ShowAndListen());
-    Pose(0);
+    PoseOverC(true, 0);
     const KeypadClicks clicks;
     // Then a note-on: it arrives after the message, so the message had its turn.
     DeliverFromAnotherThread(*desktop().midi, {MessageOf(bytes), {0x90, 0x45, 0x40}});
@@ -268,7 +258,7 @@ void MidiTest::notesAnswerNothingWithoutASession()
     QVERIFY(clicks.answers.isEmpty());
     QVERIFY(desktop().sounds.isEmpty());
 
-    Pose(0);
+    PoseOverC(true, 0);
     DeliverFromAnotherThread(*desktop().midi, {{0x90, 66, 100}});
     QTRY_COMPARE(clicks.answers, QList<int>{6});
 }
@@ -276,7 +266,7 @@ void MidiTest::notesAnswerNothingWithoutASession()
 void MidiTest::notesAnswerNothingFromTheTray()
 {
     QVERIFY(ShowAndListen());
-    Pose(0);
+    PoseOverC(true, 0);
     const KeypadClicks clicks;
     Form1->N4->trigger();
     QVERIFY(!IsShowing(*Form1));
@@ -294,7 +284,7 @@ void MidiTest::notesAnswerNothingFromTheTray()
 void MidiTest::notesAnswerNothingWhileMinimised()
 {
     QVERIFY(ShowAndListen());
-    Pose(0);
+    PoseOverC(true, 0);
     const KeypadClicks clicks;
     Form1->showMinimized();
     QTRY_VERIFY(!IsShowing(*Form1));
@@ -311,7 +301,7 @@ void MidiTest::notesAnswerNothingWhileMinimised()
 void MidiTest::notesAnswerNothingUnderADialog()
 {
     QVERIFY(ShowAndListen());
-    Pose(0);
+    PoseOverC(true, 0);
     const KeypadClicks clicks;
     bool delivered = false;
     ModalCloser closer;

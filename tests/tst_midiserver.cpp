@@ -2,6 +2,7 @@
 #include "dialogs/Settings.h"
 #include "drill/Gp.h"
 #include "platform/SystemMidiInput.h"
+#include "support/DrillDriver.h"
 #include "support/KeypadClicks.h"
 #include "support/NoteFiles.h"
 #include "support/PrivateJackServer.h"
@@ -155,8 +156,7 @@ void MidiServerTest::keyboardsOnAJackServerAnswer()
     QVERIFY(clicks.answers.isEmpty());
     QVERIFY(program.desktop().sounds.isEmpty());
 
-    Form1->ComboBox1->SetItemIndex(0);
-    Form1->Button1->click();
+    PoseOverC(true, 0);
     // Over the tonic C the right answer to question k is button k: each note
     // is played to a question it answers, and answered before the next.
     auto play = [](Keyboard& keyboard, int question, const Message& message) {

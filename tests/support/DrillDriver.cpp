@@ -2,6 +2,7 @@
 #include "DrillDriver.h"
 
 #include "FakeDesktop.h"
+#include "dialogs/Settings.h"
 #include "drill/Gp.h"
 #include "platform/Timer.h"
 #include "tables/NameTables.h"
@@ -69,6 +70,16 @@ int RightAnswerForQuestionLine(const QString& line, bool noteMode)
 int RightAnswerToShownQuestion()
 {
     return RightAnswerForQuestionLine(Form1->Label7->text(), Form1->AskNote);
+}
+
+void PoseOverC(bool noteMode, int question)
+{
+    Form3->CheckBox6->setChecked(true);
+    Form1->RadioGroup2->SetItemIndex(noteMode ? 1 : 0);
+    Form1->ComboBox1->SetItemIndex(0);
+    Form1->Button1->click();
+    Form1->Question = question;
+    Form1->Button1->setFocus();
 }
 
 void Press(int answer)

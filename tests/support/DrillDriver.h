@@ -24,5 +24,10 @@ int RightAnswerForQuestionLine(const QString& line, bool noteMode);
 // The same for the question the drill window shows, in its drill.
 int RightAnswerToShownQuestion();
 
+// A session over the tonic C with the key sounds on, asking `question`: over C,
+// the right answer to question k is button k in both drills. The focus is where
+// a mouse click on Start leaves it.
+void PoseOverC(bool noteMode, int question);
+
 // Presses a keypad button by a click.
 void Press(int answer);

@@ -45,9 +45,8 @@ public:
     void ScriptDraws(std::initializer_list<int> draws) { script.insert(script.end(), draws); }
 
     bool notificationArea = true;
-    bool realErrorBoxes = false;
-    QStringList suffixesWithoutApplication;   // document types no application takes   // also open the real modal box,
-                                              // as the real desktop does
+    bool realErrorBoxes = false;   // also open the real modal box, as the real desktop does
+    QStringList suffixesWithoutApplication;   // document types no application takes
     QStringList sounds;
     QList<QStringList> preparedSounds;   // each request to prepare, kept out of the log
     QStringList documents;

@@ -4,31 +4,30 @@
 #include "app/Startup.h"
 #include "dialogs/Stat.h"
 #include "platform/Application.h"
-#include "platform/RealClock.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QTimer>
 
+// On real time the clock in use stays: the real one, unless a test installed another.
 ProgramFixture::ProgramFixture(bool withStyle, Time time)
-    : manualClock_(time == Time::Manual ? new ManualClock : nullptr)
-    , previousClock_(InstallClock(manualClock_ ? std::unique_ptr<Clock>(manualClock_) : std::make_unique<RealClock>()))
 {
+    if (time == Time::Manual)
+        manualClock_.emplace();
     StartUp(withStyle);
 }
 
 ProgramFixture::~ProgramFixture()
 {
     Application::DestroyForms();
-    InstallClock(std::move(previousClock_));
 }
 
 ManualClock& ProgramFixture::clock() const
 {
     if (!manualClock_)
         qFatal("the program runs on real time");
-    return *manualClock_;
+    return **manualClock_;
 }
 
 QStringList StatisticsValues()

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QDialog;
 
@@ -29,8 +30,7 @@ public:
 
 private:
     FakeDesktopScope desktop_;
-    ManualClock* manualClock_;
-    std::unique_ptr<Clock> previousClock_;
+    std::optional<ManualClockScope> manualClock_;
 };
 
 // Answers every modal dialog of the program as a user would: notes which one
