@@ -4,15 +4,16 @@
 // measured without knowing which note is expected (see support/Pitch.h) and
 // only then compared with the note's frequency.
 
+#include "platform/sound/WaveSound.h"
 #include "support/Pitch.h"
 #include "support/SampleLevels.h"
-#include "support/WavFile.h"
 
 #include <QtTest>
 
 #include <QString>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #ifndef LADOVIK_SOUND_ASSETS_DIR
@@ -31,21 +32,39 @@ QString notePath(const QString& name)
     return soundsDir() + QStringLiteral("/Sounds/") + name;
 }
 
-// The format every sound file must have; returns what is wrong, or an empty string.
-QString formatProblem(const WavFile& wav)
+// A sound file as the program's sound module reads it, its samples as numbers
+// when they are 16-bit.
+struct NoteFile {
+    std::optional<WaveSound> sound;
+    std::vector<qint16> samples;
+    int sampleRate = 0;
+
+    double Seconds() const { return sampleRate ? double(samples.size()) / sampleRate : 0.0; }
+};
+
+NoteFile ReadNoteFile(const QString& path)
 {
-    if (!wav.error.isEmpty())
-        return wav.error;
-    if (wav.formatTag != 1)
-        return QStringLiteral("format tag %1, expected 1 (PCM)").arg(wav.formatTag);
-    if (wav.channels != 1)
-        return QStringLiteral("%1 channels, expected 1").arg(wav.channels);
-    if (wav.sampleRate != 44100)
-        return QStringLiteral("%1 Hz, expected 44100").arg(wav.sampleRate);
-    if (wav.bitsPerSample != 16)
-        return QStringLiteral("%1 bits, expected 16").arg(wav.bitsPerSample);
-    if (wav.samples.empty())
-        return QStringLiteral("no samples");
+    NoteFile note{ReadWaveFile(path), {}, 0};
+    if (note.sound && note.sound->encoding == WaveSound::Encoding::Signed16) {
+        const QByteArray& bytes = note.sound->samples;
+        for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
+            note.samples.push_back(qint16(quint8(bytes[i]) | (quint8(bytes[i + 1]) << 8)));
+        note.sampleRate = note.sound->rate;
+    }
+    return note;
+}
+
+// The format every sound file must have; returns what is wrong, or an empty string.
+QString formatProblem(const NoteFile& wav)
+{
+    if (!wav.sound)
+        return QStringLiteral("the program cannot read it as a WAV file");
+    if (wav.sound->encoding != WaveSound::Encoding::Signed16)
+        return QStringLiteral("not 16-bit integer samples");
+    if (wav.sound->channels != 1)
+        return QStringLiteral("%1 channels, expected 1").arg(wav.sound->channels);
+    if (wav.sound->rate != 44100)
+        return QStringLiteral("%1 Hz, expected 44100").arg(wav.sound->rate);
     return {};
 }
 
@@ -111,7 +130,7 @@ private slots:
     void noteFormat()
     {
         QFETCH(QString, file);
-        const WavFile wav = WavFile::Read(notePath(file));
+        const NoteFile wav = ReadNoteFile(notePath(file));
         const QString problem = formatProblem(wav);
         QVERIFY2(problem.isEmpty(), qPrintable(file + QStringLiteral(": ") + problem));
         const double seconds = wav.Seconds();
@@ -123,7 +142,7 @@ private slots:
     void noteLevel()
     {
         QFETCH(QString, file);
-        const WavFile wav = WavFile::Read(notePath(file));
+        const NoteFile wav = ReadNoteFile(notePath(file));
         QVERIFY2(formatProblem(wav).isEmpty(), qPrintable(formatProblem(wav)));
         const double rmsDb = ToDbfs(RmsOf(wav.samples));
         const int peak = PeakOf(wav.samples);
@@ -140,7 +159,7 @@ private slots:
     void noteStartsAtAttack()
     {
         QFETCH(QString, file);
-        const WavFile wav = WavFile::Read(notePath(file));
+        const NoteFile wav = ReadNoteFile(notePath(file));
         QVERIFY2(formatProblem(wav).isEmpty(), qPrintable(formatProblem(wav)));
         const qsizetype onset = OnsetIndex(wav.samples, kOnsetFraction);
         QVERIFY(onset >= 0);
@@ -155,7 +174,7 @@ private slots:
     {
         QFETCH(QString, file);
         QFETCH(int, midi);
-        const WavFile wav = WavFile::Read(notePath(file));
+        const NoteFile wav = ReadNoteFile(notePath(file));
         QVERIFY2(formatProblem(wav).isEmpty(), qPrintable(formatProblem(wav)));
 
         const qsizetype onset = OnsetIndex(wav.samples, kOnsetFraction);
@@ -181,7 +200,7 @@ private slots:
     void chime()
     {
         const QString path = soundsDir() + QStringLiteral("/Sound.wav");
-        const WavFile wav = WavFile::Read(path);
+        const NoteFile wav = ReadNoteFile(path);
         const QString problem = formatProblem(wav);
         QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("Sound.wav: ") + problem));
         const double seconds = wav.Seconds();
