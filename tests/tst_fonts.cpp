@@ -23,30 +23,6 @@
 
 namespace {
 
-QList<QPair<QString, QWidget*>> Windows()
-{
-    return {{"Form1", Form1}, {"Form2", Form2}, {"Form3", Form3}, {"Form4", Form4}};
-}
-
-QWidget* Window(const QString& name)
-{
-    for (const auto& [windowName, window] : Windows())
-        if (windowName == name)
-            return window;
-    return nullptr;
-}
-
-QString CaptionOf(const QWidget* control)
-{
-    if (auto* label = qobject_cast<const QLabel*>(control))
-        return label->text();
-    if (auto* button = qobject_cast<const QAbstractButton*>(control))
-        return button->text();
-    if (auto* group = qobject_cast<const QGroupBox*>(control))
-        return group->title();
-    return {};
-}
-
 // What of the control's own rectangle can be seen: a child is cut off at the
 // edges of every widget it sits in.
 QRect VisiblePart(const QWidget* control)
@@ -135,12 +111,12 @@ Fit FitOf(const QWidget* control)
 QList<QPair<QString, QWidget*>> CaptionedControls()
 {
     QList<QPair<QString, QWidget*>> controls;
-    for (const auto& [name, window] : Windows()) {
+    for (const auto& [name, window] : ProgramWindows()) {
         for (QWidget* control : window->findChildren<QWidget*>()) {
             const bool captioned = qobject_cast<QLabel*>(control) || qobject_cast<QAbstractButton*>(control)
                 || qobject_cast<QGroupBox*>(control);
             // A control placed outside its window by design is never seen.
-            if (captioned && !CaptionOf(control).isEmpty() && !control->objectName().isEmpty()
+            if (captioned && !ShownText(control).isEmpty() && !control->objectName().isEmpty()
                 && !VisiblePart(control).isEmpty())
                 controls.append({name + "." + control->objectName(), control});
         }
@@ -225,7 +201,7 @@ private:
 void FontsTest::initTestCase()
 {
     program_ = std::make_unique<ProgramFixture>(true);
-    for (const auto& [name, window] : Windows()) {
+    for (const auto& [name, window] : ProgramWindows()) {
         window->show();
         QVERIFY2(QTest::qWaitForWindowExposed(window), qPrintable(name));
         window->hide();
@@ -244,11 +220,11 @@ void FontsTest::captionsFitTheirBoxes()
 {
     QFETCH(QString, window);
     QFETCH(QString, control);
-    const QWidget* widget = Window(window)->findChild<QWidget*>(control);
+    const QWidget* widget = ProgramWindow(window)->findChild<QWidget*>(control);
     QVERIFY(widget);
     const Fit fit = FitOf(widget);
     QVERIFY2(!fit.needed.isEmpty(), "nothing measured");
-    const QString caption = QString("%1.%2 \"%3\"").arg(window, control, CaptionOf(widget));
+    const QString caption = QString("%1.%2 \"%3\"").arg(window, control, ShownText(widget));
     QVERIFY2(fit.needed.width() <= fit.available.width(),
              qPrintable(QString("%1 needs %2 px wide, its box gives %3 px")
                             .arg(caption)
@@ -303,7 +279,7 @@ void FontsTest::boldCaptionsCarryMoreInkThanRegular()
     QFETCH(QString, window);
     QFETCH(QString, control);
     QFETCH(QString, text);
-    const QWidget* widget = Window(window)->findChild<QWidget*>(control);
+    const QWidget* widget = ProgramWindow(window)->findChild<QWidget*>(control);
     QVERIFY(widget);
     const QFont bold = widget->font();
     QVERIFY(bold.bold());

@@ -12,35 +12,6 @@
 #include <QRadioButton>
 #include <QtTest>
 
-namespace {
-
-QWidget* Window(const QString& name)
-{
-    if (name == "Form1")
-        return Form1;
-    if (name == "Form2")
-        return Form2;
-    if (name == "Form3")
-        return Form3;
-    return Form4;
-}
-
-QString TextOf(QWidget* control)
-{
-    if (auto* label = qobject_cast<QLabel*>(control))
-        return label->text();
-    if (auto* button = qobject_cast<QAbstractButton*>(control))
-        return button->text();
-    if (auto* group = qobject_cast<QGroupBox*>(control))
-        return group->title();
-    if (auto* edit = qobject_cast<QLineEdit*>(control))
-        return edit->text();
-    if (auto* box = qobject_cast<QComboBox*>(control))
-        return box->currentText();
-    return {};
-}
-
-}   // namespace
 
 class WindowsTest : public ProgramTest {
     Q_OBJECT
@@ -146,7 +117,7 @@ void WindowsTest::controlsStandWhereDesigned()
     QFETCH(QString, text);
     QFETCH(bool, sizedToText);
 
-    auto* widget = Window(window)->findChild<QWidget*>(control);
+    auto* widget = ProgramWindow(window)->findChild<QWidget*>(control);
     QVERIFY2(widget, "no such control");
     if (sizedToText) {
         QCOMPARE(widget->pos(), geometry.topLeft());
@@ -156,7 +127,7 @@ void WindowsTest::controlsStandWhereDesigned()
         if (qobject_cast<QLabel*>(widget) || qobject_cast<QAbstractButton*>(widget))
             QVERIFY2(widget->sizeHint().width() <= geometry.width(), "text cut off");
     }
-    QCOMPARE(TextOf(widget), text);
+    QCOMPARE(ShownText(widget), text);
 }
 
 void WindowsTest::windowsHaveTheirCaptionsSizesAndBorders_data()
@@ -179,7 +150,7 @@ void WindowsTest::windowsHaveTheirCaptionsSizesAndBorders()
     QFETCH(QString, window);
     QFETCH(QString, caption);
     QFETCH(QSize, clientSize);
-    QWidget* form = Window(window);
+    QWidget* form = ProgramWindow(window);
     QCOMPARE(form->windowTitle(), caption);
     QWidget* client = window == "Form1" ? Form1->centralWidget() : form;
     QCOMPARE(client->minimumSize(), clientSize);
@@ -233,7 +204,7 @@ void WindowsTest::fontsAreTheDesignedOnes()
     QFETCH(QString, control);
     QFETCH(int, pixelSize);
     QFETCH(bool, bold);
-    auto* widget = Window(window)->findChild<QWidget*>(control);
+    auto* widget = ProgramWindow(window)->findChild<QWidget*>(control);
     QVERIFY(widget);
     widget->ensurePolished();
     const QFontInfo font(widget->font());
@@ -386,7 +357,7 @@ void WindowsTest::radioGroupsHoldTheirItems()
     QFETCH(QString, group);
     QFETCH(QStringList, items);
     QFETCH(int, selected);
-    auto* radioGroup = Window(window)->findChild<RadioGroup*>(group);
+    auto* radioGroup = ProgramWindow(window)->findChild<RadioGroup*>(group);
     QVERIFY(radioGroup);
     QStringList texts;
     for (QRadioButton* item : radioGroup->Items()) {

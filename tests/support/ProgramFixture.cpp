@@ -2,12 +2,20 @@
 #include "ProgramFixture.h"
 
 #include "app/Startup.h"
+#include "dialogs/About.h"
+#include "dialogs/Settings.h"
 #include "dialogs/Stat.h"
+#include "drill/Gp.h"
 #include "platform/Application.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTimer>
 
 // On real time the clock in use stays: the real one, unless a test installed another.
@@ -33,6 +41,34 @@ ManualClock& ProgramFixture::clock() const
 QStringList StatisticsValues()
 {
     return {Form4->Label5->text(), Form4->Label6->text(), Form4->Label7->text(), Form4->Label8->text()};
+}
+
+QList<QPair<QString, QWidget*>> ProgramWindows()
+{
+    return {{"Form1", Form1}, {"Form2", Form2}, {"Form3", Form3}, {"Form4", Form4}};
+}
+
+QWidget* ProgramWindow(const QString& name)
+{
+    for (const auto& [windowName, window] : ProgramWindows())
+        if (windowName == name)
+            return window;
+    return nullptr;
+}
+
+QString ShownText(const QWidget* control)
+{
+    if (auto* label = qobject_cast<const QLabel*>(control))
+        return label->text();
+    if (auto* button = qobject_cast<const QAbstractButton*>(control))
+        return button->text();
+    if (auto* group = qobject_cast<const QGroupBox*>(control))
+        return group->title();
+    if (auto* edit = qobject_cast<const QLineEdit*>(control))
+        return edit->text();
+    if (auto* box = qobject_cast<const QComboBox*>(control))
+        return box->currentText();
+    return {};
 }
 
 ModalCloser::ModalCloser()

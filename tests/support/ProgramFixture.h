@@ -50,3 +50,11 @@ protected:
 };
 
 QStringList StatisticsValues();
+
+// The program's four windows under their object names, "Form1" to "Form4".
+QList<QPair<QString, QWidget*>> ProgramWindows();
+QWidget* ProgramWindow(const QString& name);
+
+// What a control shows as its text: a label's or a button's text, a group's
+// title, what an edit or a combo box holds; nothing for any other control.
+QString ShownText(const QWidget* control);
