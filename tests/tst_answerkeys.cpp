@@ -48,10 +48,7 @@ void PressPlacedKey(quint32 scanCode, int key, const QString& text, Qt::Keyboard
 {
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
     QVERIFY(target);
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, scanCode, 0, 0, text, autoRepeat);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, scanCode, 0, 0, text, autoRepeat);
-    QApplication::sendEvent(target, &release);
+    SendKeyClick(target, key, text, modifiers, scanCode, autoRepeat);
 }
 
 // A key made by a program: no place on a keyboard, only its key and text,
@@ -63,12 +60,12 @@ void PressLetter(int key, const QString& text, Qt::KeyboardModifiers modifiers =
     QTest::sendKeyEvent(QTest::Click, window, Qt::Key(key), text, modifiers);
 }
 
-void PressKey(quint32 scanCode, int key, const QString& text)
+void PressKey(quint32 scanCode, int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     if (scanCode != 0)
-        PressPlacedKey(scanCode, key, text);
+        PressPlacedKey(scanCode, key, text, modifiers);
     else
-        PressLetter(key, text);
+        PressLetter(key, text, modifiers);
 }
 
 }   // namespace
@@ -276,10 +273,7 @@ void AnswerKeysTest::keysWithAModifierAnswerNothing()
     const KeypadClicks clicks;
     const Qt::KeyboardModifiers held(modifier);
     const QString text = held == Qt::ShiftModifier ? QStringLiteral("F") : QStringLiteral("f");
-    if (scanCode != 0)
-        PressPlacedKey(scanCode, Qt::Key_F, text, held);
-    else
-        PressLetter(Qt::Key_F, text, held);
+    PressKey(scanCode, Qt::Key_F, text, held);
     QVERIFY(clicks.answers.isEmpty());
     QCOMPARE(Form1->CorrectCount + Form1->WrongCount, 0);
 

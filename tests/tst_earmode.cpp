@@ -96,20 +96,10 @@ QStringList Before(const QStringList& timeline, qint64 ms)
     return before;
 }
 
-// A key pressed and let go as the user types it, `widget` having the focus:
-// what it leaves alone goes on to the window.
-void TypeKey(QWidget* widget, int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    QApplication::sendEvent(widget, &release);
-}
-
 // R where a user's press of it lands: on the widget with the focus.
 void TypeR(Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    TypeKey(QApplication::focusWidget(), Qt::Key_R, "r", modifiers);
+    SendKeyClick(QApplication::focusWidget(), Qt::Key_R, "r", modifiers);
 }
 
 }   // namespace
@@ -357,7 +347,7 @@ void EarModeTest::replayKeyPlaysTheQuestionAgain()
     SoundTimeline sounds(desktop(), clock());
 
     if (situation == "К") {
-        TypeKey(QApplication::focusWidget(), 0x041A, "к");
+        SendKeyClick(QApplication::focusWidget(), 0x041A, "к");
     } else if (situation == "keypad") {
         Form1->Button5->setFocus();
         TypeR();
@@ -370,7 +360,7 @@ void EarModeTest::replayKeyPlaysTheQuestionAgain()
     } else if (situation == "inactive") {
         Form2->show();
         QVERIFY(QTest::qWaitForWindowActive(Form2));
-        TypeKey(Form1->Button1, Qt::Key_R, "r");
+        SendKeyClick(Form1->Button1, Qt::Key_R, "r");
         Form2->hide();
     } else {
         TypeR();

@@ -7,6 +7,8 @@
 #include "platform/Timer.h"
 #include "tables/NameTables.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 
 void Tick(int count)
@@ -80,6 +82,15 @@ void PoseOverC(bool noteMode, int question)
     Form1->Button1->click();
     Form1->Question = question;
     Form1->Button1->setFocus();
+}
+
+void SendKeyClick(QWidget* target, int key, const QString& text, Qt::KeyboardModifiers modifiers, quint32 scanCode,
+                  bool autoRepeat)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, scanCode, 0, 0, text, autoRepeat);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, scanCode, 0, 0, text, autoRepeat);
+    QApplication::sendEvent(target, &release);
 }
 
 void Press(int answer)

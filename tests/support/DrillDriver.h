@@ -2,6 +2,9 @@
 #pragma once
 
 #include <QString>
+#include <Qt>
+
+class QWidget;
 
 // Drives the drill window as its timers and a user would.
 
@@ -28,6 +31,12 @@ int RightAnswerToShownQuestion();
 // the right answer to question k is button k in both drills. The focus is where
 // a mouse click on Start leaves it.
 void PoseOverC(bool noteMode, int question);
+
+// A key pressed and let go, sent to `target` as the window system sends it to
+// the widget with the focus; what that widget leaves alone goes on to its window.
+// `scanCode` is the key's place on the keyboard, 0 for a key made by a program.
+void SendKeyClick(QWidget* target, int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                  quint32 scanCode = 0, bool autoRepeat = false);
 
 // Presses a keypad button by a click.
 void Press(int answer);
