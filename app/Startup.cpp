@@ -1,28 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Startup.h"
 
+#include "app/Application.h"
+#include "app/Exception.h"
+#include "app/RealDesktop.h"
+#include "app/StyleManager.h"
 #include "dialogs/About.h"
 #include "dialogs/Settings.h"
 #include "dialogs/Stat.h"
 #include "drill/Gp.h"
-#include "platform/Application.h"
-#include "platform/Exception.h"
-#include "platform/StyleManager.h"
 
 int RunEntryRoutine(const std::function<void()>& steps)
 {
     try {
         steps();
+        return 0;
     } catch (const Exception& exception) {
         ShowException(exception);
     } catch (...) {
         ShowException(Exception(QString()));
     }
-    return 0;
+    return 1;
 }
 
 void StartUp(bool withStyle)
 {
+    if (!DesktopInstalled())
+        InstallDesktop(std::make_unique<RealDesktop>());
     Application::Initialize();
     if (withStyle)
         StyleManager::TrySetStyle(QStringLiteral("Amethyst Kamri"), true);

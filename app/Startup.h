@@ -5,10 +5,10 @@
 
 // The entry routine's guarded block: runs the start-up steps and reports what
 // escapes them in an error box (an unknown throw with an empty message). Returns
-// the exit code, which is always 0.
+// the exit code: 0, or 1 once a failure has been reported.
 int RunEntryRoutine(const std::function<void()>& steps);
 
-// Prepares the application, selects the program's style unless told not to,
+// Installs the real desktop unless one is installed, prepares the application, selects the program's style unless told not to,
 // and creates the four windows in order: the program's start-up short of the
 // message loop.
 void StartUp(bool withStyle);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Startup.h"
-#include "platform/Application.h"
+#include "app/Application.h"
 #include "platform/DisplayPlatform.h"
 
 int main(int argc, char* argv[])

@@ -2,7 +2,7 @@
 // One keypad answer through the real handler, right and wrong, in both drills.
 #include "app/Startup.h"
 #include "drill/Gp.h"
-#include "platform/Application.h"
+#include "app/Application.h"
 #include "support/DrillDriver.h"
 #include "tables/NameTables.h"
 

@@ -5,7 +5,7 @@
 // maximum in milliseconds; an input that cannot be set up here is said so.
 #include "app/Startup.h"
 #include "drill/Gp.h"
-#include "platform/Application.h"
+#include "app/Application.h"
 #include "platform/DisplayPlatform.h"
 #include "support/DrillDriver.h"
 #include "support/PrivateJackServer.h"

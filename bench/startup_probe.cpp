@@ -13,7 +13,7 @@
 #include "dialogs/Settings.h"
 #include "dialogs/Stat.h"
 #include "drill/Gp.h"
-#include "platform/Application.h"
+#include "app/Application.h"
 #include "platform/DisplayPlatform.h"
 
 #include <QTimer>

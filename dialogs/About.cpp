@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "About.h"
 
-#include "platform/Application.h"
+#include "app/Application.h"
 
 #include "BuildInfo.h"
 

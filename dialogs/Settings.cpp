@@ -2,8 +2,8 @@
 #include "Settings.h"
 
 #include "drill/Gp.h"
-#include "platform/Application.h"
-#include "platform/Tag.h"
+#include "app/Application.h"
+#include "app/Tag.h"
 #include "tables/NameTables.h"
 
 TForm3* Form3 = nullptr;
@@ -68,7 +68,7 @@ void TForm3::CheckBox8Click()
 void TForm3::RadioGroup1Click()
 {
     SetTag(Form1->Button1, 1);
-    Form1->Button1->click();
+    Form1->ClickButton1For(SessionEnd::Settings);
     Form1->ComboBox1->clear();
     Form1->ComboBox1->addItems(NoteNamesByNotation(TonicNotation()));
     Form1->ComboBox1->SetItemIndex(0);

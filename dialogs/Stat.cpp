@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Stat.h"
 
-#include "platform/Application.h"
+#include "app/Application.h"
 
 TForm4* Form4 = nullptr;
 

@@ -2,12 +2,13 @@
 #include "AnswerInputs.h"
 
 #include "drill/Gp.h"
+#include "drill/NoteOnRule.h"
 #include "platform/AfterFirstFrame.h"
-#include "platform/Application.h"
+#include "app/Application.h"
 #include "platform/Desktop.h"
-#include "platform/MidiInput.h"
-#include "platform/PianoKeys.h"
-#include "platform/Tag.h"
+#include "midi/MidiInput.h"
+#include "drill/PianoKeys.h"
+#include "app/Tag.h"
 #include "platform/Timer.h"
 #include "platform/WindowState.h"
 
@@ -40,7 +41,7 @@ bool AnswerInputs::eventFilter(QObject* watched, QEvent* event)
         const QString platform = QGuiApplication::platformName();
         const int answer = PianoKeyOf(key, platform);
         if (answer >= 0)
-            return Answer(answer);
+            return Answer(answer, AnswerInput::PianoKey);
         if (IsReplayKey(key, platform))
             return Replay();
     }
@@ -51,8 +52,8 @@ void AnswerInputs::ListenToMidi()
 {
     if (midi_)
         return;
-    midi_ = CurrentDesktop().ListenToMidi();
-    connect(midi_.get(), &MidiInput::NoteOn, this, &AnswerInputs::AnswerNote);
+    midi_ = CurrentDesktop().ListenToMidi(&NoteOnPitchClass);
+    connect(midi_.get(), &MidiInput::Meaning, this, &AnswerInputs::AnswerNote);
 }
 
 // A dialog open over the program holds every click of the drill window.
@@ -66,16 +67,16 @@ void AnswerInputs::AnswerNote(int pitchClass)
     // A hidden or minimised window takes no click either.
     if (!IsShowing(window_) || QApplication::activeModalWidget())
         return;
-    Answer(pitchClass);
+    Answer(pitchClass, AnswerInput::MidiNote);
 }
 
 // Clicks the button as the mouse does: judged at once, and shown pressed for a moment.
-bool AnswerInputs::Answer(int answer)
+bool AnswerInputs::Answer(int answer, AnswerInput input)
 {
     QPushButton* button = KeypadButton(answer);
     if (!button || !button->isEnabled())
         return false;
-    button->click();
+    window_.ClickKeypadButton(button, input);
     EndPressedLook();
     shownPressed_ = button;
     button->setDown(true);

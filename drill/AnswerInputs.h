@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "drill/DrillEvents.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -33,7 +35,7 @@ protected:
 
 private:
     bool TakesInput() const;
-    bool Answer(int answer);
+    bool Answer(int answer, AnswerInput input);
     void EndPressedLook();
     bool Replay();
     void AnswerNote(int pitchClass);

@@ -1,22 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Gp.h"
 
+#include "app/Application.h"
+#include "app/Tag.h"
+#include "app/WholeNumber.h"
 #include "dialogs/About.h"
 #include "dialogs/Settings.h"
 #include "dialogs/Stat.h"
 #include "drill/AnswerInputs.h"
 #include "platform/AfterFirstFrame.h"
-#include "platform/Application.h"
+#include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/ShellOpen.h"
-#include "platform/Tag.h"
 #include "platform/Timer.h"
 #include "platform/TrayIcon.h"
-#include "platform/WholeNumber.h"
 #include "platform/WindowState.h"
 #include "tables/NameTables.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QLayout>
 
@@ -31,12 +33,6 @@ constexpr int MarkIntervalMs = 800;
 constexpr Qt::WindowFlags MainWindowFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
     | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
 
-// The two chromatic degrees that "не использовать 1#, 6#" writes by their flat names.
-bool IsAvoidedDegree(int degree)
-{
-    return degree == 1 || degree == 10;
-}
-
 const char* const ReminderSound = "Sound.wav";
 
 QString TwoDigits(qint64 value)
@@ -50,6 +46,17 @@ QString SoundPathOf(const QPushButton& button)
     const QString separator = QDir::separator();
     return QCoreApplication::applicationDirPath() + separator + QStringLiteral("Sounds") + separator
         + button.property("SoundFile").toString();
+}
+
+// The desktop's generator, whose every call the desktop sees.
+RandomSource DesktopRandom()
+{
+    return {[] { CurrentDesktop().Reseed(); }, [](int range) { return CurrentDesktop().Random(range); }};
+}
+
+long long Now()
+{
+    return CurrentClock().NowMs();
 }
 
 }   // namespace
@@ -111,7 +118,7 @@ void TForm1::Timer1Timer()
     Label3->setText(ClockText);
 
     if (Form3->TimeLimitOn() && StrToInt(Form3->TimeLimitText()) == Minutes) {
-        Button1->click();
+        ClickButton1For(SessionEnd::TimeLimit);
         if (!IsShowing(*this))
             BringToFront();
     }
@@ -135,6 +142,13 @@ void TForm1::Button1Click()
         StopSession();
 }
 
+void TForm1::ClickButton1For(SessionEnd reason)
+{
+    endReason_ = reason;
+    Button1->click();
+    endReason_ = SessionEnd::Stop;
+}
+
 void TForm1::StartSession()
 {
     SetTag(Button1, 1);
@@ -145,22 +159,18 @@ void TForm1::StartSession()
     Button1->setText(QStringLiteral("Stop"));
     Label3->setText(QStringLiteral("00:00"));
 
-    int tonic = 0;
-    int question = 0;
-    DrawCandidates(tonic, question);
-    // The first question never needs the flat spellings of the two chromatic degrees.
-    while (Form3->AvoidsSharpDegrees() && IsAvoidedDegree(question))
-        question = Redraw();
-    LastTonicDraw = tonic;
-    LastQuestionDraw = question;
+    const Draw first = DrawFirstQuestion(DesktopRandom(), {LastTonicDraw, LastQuestionDraw}, Form3->AvoidsSharpDegrees());
+    RecordDraw(first);
 
     if (RadioGroup1->ItemIndex() != 0)
-        ComboBox1->SetItemIndex(tonic);
-    Question = question;
+        ComboBox1->SetItemIndex(first.tonic);
+    Question = first.question;
     SetKeypadEnabled(true);
     SetModeControlsEnabled(false);
-    ShowQuestion(AskNote ? DegreeNames[Question] : BothNames[Question]);
+    ShowQuestion(FirstItemText(AskNote ? DrillMode::Note : DrillMode::Degree, Question));
     PlayQuestion(QuestionNotes::Start::Now);
+    announcedStart_ = true;
+    emit SessionStarted(Now());
 }
 
 void TForm1::StopSession()
@@ -182,8 +192,25 @@ void TForm1::StopSession()
     WrongCount = 0;
     CorrectCount = 0;
     SetModeControlsEnabled(true);
+    AnnounceEnd(endReason_);
     if (Form3->StatisticsAtStop())
         ShowModal(*Form4);
+}
+
+void TForm1::AnnounceEnd(SessionEnd how)
+{
+    if (!announcedStart_)
+        return;
+    announcedStart_ = false;
+    emit SessionEnded(how, Now());
+}
+
+// Closing the window ends the program at once, with no stop routine.
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted())
+        AnnounceEnd(SessionEnd::Closing);
 }
 
 void TForm1::SetKeypadEnabled(bool enabled)
@@ -198,30 +225,22 @@ void TForm1::SetModeControlsEnabled(bool enabled)
     RadioGroup2->setEnabled(enabled);
 }
 
-// Draws a tonic and a question candidate, each differing from the last draw of
-// its kind. The generator is reseeded before the first draw and every redraw.
-void TForm1::DrawCandidates(int& tonic, int& question) const
+void TForm1::RecordDraw(const Draw& draw)
 {
-    Desktop& desktop = CurrentDesktop();
-    desktop.Reseed();
-    tonic = desktop.Random(PitchClassCount);
-    question = desktop.Random(PitchClassCount);
-    while (tonic == LastTonicDraw)
-        tonic = Redraw();
-    while (question == LastQuestionDraw)
-        question = Redraw();
+    LastTonicDraw = draw.tonic;
+    LastQuestionDraw = draw.question;
 }
 
-int TForm1::Redraw()
+DrillMode TForm1::Mode() const
 {
-    CurrentDesktop().Reseed();
-    return CurrentDesktop().Random(PitchClassCount);
+    return RadioGroup2->ItemIndex() != 0 ? DrillMode::Note : DrillMode::Degree;
 }
 
 void TForm1::ShowQuestion(const QString& item)
 {
     questionTonic_ = ComboBox1->currentText();
     questionItem_ = item;
+    posedAtMs_ = Now();
     ShowQuestionLine();
 }
 
@@ -251,7 +270,7 @@ void TForm1::PlayQuestion(QuestionNotes::Start start)
     const int tonic = ComboBox1->ItemIndex();
     if (!Form3->PlaysQuestion() || !SessionRunning() || tonic < 0 || !IsShowing(*this))
         return;
-    const int note = RadioGroup2->ItemIndex() != 0 ? (tonic + Question) % PitchClassCount : Question;
+    const int note = QuestionNote(Mode(), tonic, Question);
     const auto keypad = Keypad();
     QuestionNotes1->Play(SoundPathOf(*keypad[tonic]), SoundPathOf(*keypad[note]), start);
 }
@@ -283,9 +302,16 @@ void TForm1::RadioGroup1Click()
     ComboBox1->setEnabled(RadioGroup1->ItemIndex() == 0);
 }
 
+void TForm1::ClickKeypadButton(QPushButton* button, AnswerInput input)
+{
+    answerInput_ = input;
+    button->click();
+    answerInput_ = AnswerInput::Click;
+}
+
 void TForm1::KeypadButtonClick(QPushButton* button)
 {
-    if (RadioGroup2->ItemIndex() != 0)
+    if (Mode() == DrillMode::Note)
         CheckNoteAnswer(Tag(button));
     else
         CheckDegreeAnswer(Tag(button));
@@ -296,29 +322,17 @@ void TForm1::KeypadButtonClick(QPushButton* button)
 
 bool TForm1::CheckDegreeAnswer(int answer)
 {
-    return CheckAnswer([this, answer](int tonic) { return DegreeOfNote[Question][tonic] == DegreeNames[answer]; },
-                       [this] { return NoteNamesForQuestion()[Question]; });
+    return CheckAnswer(DrillMode::Degree, answer);
 }
 
 bool TForm1::CheckNoteAnswer(int answer)
 {
-    return CheckAnswer(
-        [this, answer](int tonic) {
-            int note = 0;
-            while (DegreeOfNote[note][tonic] != DegreeNames[Question])
-                ++note;
-            return answer == note;
-        },
-        [this] {
-            const QString& degree = DegreeNames[Question];
-            // "1#/2b" is asked as "2b", "6#/7b" as "7b".
-            return Form3->AvoidsSharpDegrees() && IsAvoidedDegree(Question) ? degree.mid(3, 2) : degree;
-        });
+    return CheckAnswer(DrillMode::Note, answer);
 }
 
 // The frame both drills share: draw, judge, then count and either pose the
-// next question or mark the wrong answer.
-bool TForm1::CheckAnswer(const std::function<bool(int tonic)>& judge, const std::function<QString()>& nextItem)
+// next question or mark the wrong answer; last, tell the listeners.
+bool TForm1::CheckAnswer(DrillMode mode, int answer)
 {
     // An answer is judged at once: what is left of the question's notes goes.
     QuestionNotes1->Cancel();
@@ -326,20 +340,18 @@ bool TForm1::CheckAnswer(const std::function<bool(int tonic)>& judge, const std:
     if (tonic < 0)
         return false;   // the tonic box names no tonic: there is nothing to judge against
 
-    int nextTonic = 0;
-    int nextQuestion = 0;
-    DrawCandidates(nextTonic, nextQuestion);
-    LastTonicDraw = nextTonic;
-    LastQuestionDraw = nextQuestion;
+    const Draw next = DrawCandidates(DesktopRandom(), {LastTonicDraw, LastQuestionDraw});
+    RecordDraw(next);
 
-    const bool right = judge(tonic);
-    if (right) {
+    const JudgedAnswer judged{posedAtMs_,   Now(),  tonic, mode, Question, answer, IsRightAnswer(mode, tonic, Question, answer),
+                              Form3->QuestionByEarOnly(), answerInput_};
+    if (judged.right) {
         CorrectCount += 1;
         Label5->setText(QString::number(CorrectCount));
         if (RadioGroup1->ItemIndex() != 0)
-            ComboBox1->SetItemIndex(nextTonic);
-        Question = nextQuestion;
-        ShowQuestion(nextItem());
+            ComboBox1->SetItemIndex(next.tonic);
+        Question = next.question;
+        ShowQuestion(NextItemText(mode, Question, NoteNamesForQuestion(), Form3->AvoidsSharpDegrees()));
         if (Form3->HideAfterRightAnswer())
             N4->trigger();
         // The keypad plays the answer's note after the check; the question waits for it.
@@ -353,7 +365,8 @@ bool TForm1::CheckAnswer(const std::function<bool(int tonic)>& judge, const std:
     // No keypad button keeps the focus; a hidden window cannot take it.
     if (IsShowing(*this))
         Button14->setFocus();
-    return right;
+    emit AnswerJudged(judged);
+    return judged.right;
 }
 
 const QStringList& TForm1::NoteNamesForQuestion() const

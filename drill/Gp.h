@@ -3,18 +3,19 @@
 
 #include "ui_Gp.h"
 
+#include "drill/DrillEvents.h"
 #include "drill/QuestionNotes.h"
 
 #include <QMainWindow>
 #include <QString>
-
-#include <functional>
 
 class Timer;
 class TrayIcon;
 
 // The drill window, the program's main window. It owns the whole session state;
 // the options are read live from the settings dialog at the moment they matter.
+// It tells its listeners of every session's start and end and of every judged
+// answer; nothing in it knows who listens.
 class TForm1 : public QMainWindow, public Ui::TForm1 {
     Q_OBJECT
 
@@ -54,6 +55,13 @@ public:
 
     bool ReplayKeyPress();
 
+    // Clicks a keypad button as the mouse does, for another input.
+    void ClickKeypadButton(QPushButton* button, AnswerInput input);
+    // Clicks Button1 for the clock's time limit or the settings dialog, which
+    // end a session in their own ways.
+    void ClickButton1For(SessionEnd reason);
+    DrillMode Mode() const;
+
     // Shows the asked item of the session's question, or "?" while it is asked
     // only by ear; an idle window keeps its blanks.
     void ShowAskedItem();
@@ -63,14 +71,22 @@ public:
 
     QList<QPushButton*> Keypad() const;
 
+signals:
+    void SessionStarted(long long atMs);
+    void AnswerJudged(const JudgedAnswer& answer);
+    void SessionEnded(SessionEnd how, long long atMs);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void StartSession();
     void StopSession();
     void SetKeypadEnabled(bool enabled);
     void SetModeControlsEnabled(bool enabled);
-    void DrawCandidates(int& tonic, int& question) const;
-    static int Redraw();
-    bool CheckAnswer(const std::function<bool(int tonic)>& judge, const std::function<QString()>& nextItem);
+    void RecordDraw(const Draw& draw);
+    bool CheckAnswer(DrillMode mode, int answer);
+    void AnnounceEnd(SessionEnd how);
     void ShowQuestion(const QString& item);
     void ShowQuestionLine();
     void PlayQuestion(QuestionNotes::Start start);
@@ -80,6 +96,10 @@ private:
 
     QString questionTonic_;   // the question posed, as its line names it
     QString questionItem_;
+    long long posedAtMs_ = 0;
+    AnswerInput answerInput_ = AnswerInput::Click;   // of the click being handled
+    SessionEnd endReason_ = SessionEnd::Stop;   // of the click of Button1 being handled
+    bool announcedStart_ = false;   // the settings dialog stops idle drills too
 };
 
 extern TForm1* Form1;

@@ -24,6 +24,9 @@ public:
 
     // A stopped source that, once started, calls `tick` every `intervalMs`.
     virtual std::unique_ptr<TickSource> CreateTickSource(int intervalMs, std::function<void()> tick) = 0;
+
+    // Milliseconds of a monotonic clock, from a start of its own.
+    virtual long long NowMs() const = 0;
 };
 
 Clock& CurrentClock();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Desktop.h"
 
-#include "RealDesktop.h"
+#include <QtGlobal>
 
 namespace {
 
@@ -17,8 +17,13 @@ Desktop& CurrentDesktop()
 {
     auto& desktop = Installed();
     if (!desktop)
-        desktop = std::make_unique<RealDesktop>();
+        qFatal("No desktop is installed: the start-up installs the real one, a test its fake");
     return *desktop;
+}
+
+bool DesktopInstalled()
+{
+    return Installed() != nullptr;
 }
 
 std::unique_ptr<Desktop> InstallDesktop(std::unique_ptr<Desktop> desktop)

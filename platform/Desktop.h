@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <memory>
 
 class MidiInput;
@@ -43,11 +44,14 @@ public:
     virtual void ShowErrorBox(const QString& title, const QString& text) = 0;
 
     // Listens to the desktop's MIDI keyboards, those there now and those plugged
-    // in later, for as long as the input lives.
-    virtual std::unique_ptr<MidiInput> ListenToMidi() = 0;
+    // in later, for as long as the input lives; `translate` says what a message
+    // means (see MidiInput).
+    virtual std::unique_ptr<MidiInput> ListenToMidi(int (*translate)(const unsigned char*, std::size_t)) = 0;
 };
 
+// The desktop in use; the program's start-up installs the real one.
 Desktop& CurrentDesktop();
+bool DesktopInstalled();
 
 // Replaces the desktop in use; returns the one it replaces.
 std::unique_ptr<Desktop> InstallDesktop(std::unique_ptr<Desktop> desktop);

@@ -3,6 +3,8 @@
 
 #include <QTimer>
 
+#include <chrono>
+
 namespace {
 
 class TimerTickSource : public TickSource {
@@ -27,4 +29,10 @@ private:
 std::unique_ptr<TickSource> RealClock::CreateTickSource(int intervalMs, std::function<void()> tick)
 {
     return std::make_unique<TimerTickSource>(intervalMs, std::move(tick));
+}
+
+long long RealClock::NowMs() const
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }

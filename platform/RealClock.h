@@ -7,4 +7,5 @@
 class RealClock : public Clock {
 public:
     std::unique_ptr<TickSource> CreateTickSource(int intervalMs, std::function<void()> tick) override;
+    long long NowMs() const override;
 };

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TrayIcon.h"
 
-#include "Application.h"
+#include "ApplicationTitle.h"
 #include "Desktop.h"
 #include "WindowState.h"
 

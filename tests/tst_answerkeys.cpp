@@ -2,7 +2,7 @@
 #include "dialogs/Settings.h"
 #include "drill/AnswerInputs.h"
 #include "drill/Gp.h"
-#include "platform/PianoKeys.h"
+#include "drill/PianoKeys.h"
 #include "support/DrillDriver.h"
 #include "support/KeypadClicks.h"
 #include "support/NoteFiles.h"

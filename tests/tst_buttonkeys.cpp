@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/Application.h"
+#include "app/Application.h"
 
 #include <QDialog>
 #include <QPushButton>

@@ -3,7 +3,7 @@
 #include "dialogs/Settings.h"
 #include "dialogs/Stat.h"
 #include "drill/Gp.h"
-#include "platform/Tag.h"
+#include "app/Tag.h"
 #include "platform/Timer.h"
 #include "platform/TrayIcon.h"
 #include "platform/WindowState.h"

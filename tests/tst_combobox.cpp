@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/ComboBox.h"
+#include "widgets/ComboBox.h"
 
 #include <QLineEdit>
 #include <QtTest>

@@ -3,8 +3,8 @@
 #include "dialogs/Settings.h"
 #include "drill/Gp.h"
 #include "drill/QuestionNotes.h"
-#include "platform/PianoKeys.h"
-#include "platform/Tag.h"
+#include "drill/PianoKeys.h"
+#include "app/Tag.h"
 #include "platform/TrayIcon.h"
 #include "platform/WindowState.h"
 #include "support/DrillDriver.h"
@@ -28,7 +28,7 @@ public:
         : desktop_(desktop)
         , clock_(clock)
         , seen_(desktop.sounds.size())
-        , start_(clock.Now())
+        , start_(clock.NowMs())
     {
     }
 
@@ -36,7 +36,7 @@ public:
     QStringList Until(qint64 ms)
     {
         Note();
-        while (clock_.Now() - start_ < ms) {
+        while (clock_.NowMs() - start_ < ms) {
             clock_.Advance(10);
             Note();
         }
@@ -47,7 +47,7 @@ private:
     void Note()
     {
         for (; seen_ < desktop_.sounds.size(); ++seen_)
-            heard_ << QString("%1 %2").arg(clock_.Now() - start_).arg(QFileInfo(desktop_.sounds[seen_]).fileName());
+            heard_ << QString("%1 %2").arg(clock_.NowMs() - start_).arg(QFileInfo(desktop_.sounds[seen_]).fileName());
     }
 
     FakeDesktop& desktop_;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/Application.h"
-#include "platform/Exception.h"
+#include "app/Application.h"
+#include "app/Exception.h"
 #include "support/FakeDesktop.h"
 
 #include <QtTest>

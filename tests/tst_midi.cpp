@@ -2,8 +2,9 @@
 #include "dialogs/Settings.h"
 #include "drill/AnswerInputs.h"
 #include "drill/Gp.h"
-#include "platform/MidiInput.h"
-#include "platform/SystemMidiInput.h"
+#include "drill/NoteOnRule.h"
+#include "midi/MidiInput.h"
+#include "midi/SystemMidiInput.h"
 #include "platform/WindowState.h"
 #include "support/DrillDriver.h"
 #include "support/FirstPaintWatch.h"
@@ -134,10 +135,10 @@ void MidiTest::noteOnPitchClass()
 
 void MidiTest::noteReachesTheGuiThreadQueued()
 {
-    MidiInput input;
+    MidiInput input(&NoteOnPitchClass);
     QList<int> notes;
     QList<QThread*> threads;
-    connect(&input, &MidiInput::NoteOn, this, [&](int pitchClass) {
+    connect(&input, &MidiInput::Meaning, this, [&](int pitchClass) {
         notes.append(pitchClass);
         threads.append(QThread::currentThread());
     });
@@ -151,13 +152,13 @@ void MidiTest::noteReachesTheGuiThreadQueued()
 void MidiTest::withoutTheMidiModuleNoNoteComes()
 {
     const QString missing = QDir(QCoreApplication::applicationDirPath()).filePath("no-such-module.so");
-    SystemMidiInput input(missing);
+    SystemMidiInput input(missing, &NoteOnPitchClass);
     QVERIFY(!input.Keyboards());
     QVERIFY(desktop().errors.isEmpty());
 
     // Still an input: what reaches it is handled as any other.
     QList<int> notes;
-    connect(&input, &MidiInput::NoteOn, this, [&](int pitchClass) { notes.append(pitchClass); });
+    connect(&input, &MidiInput::Meaning, this, [&](int pitchClass) { notes.append(pitchClass); });
     DeliverFromAnotherThread(input, {{0x90, 62, 80}});
     QTRY_COMPARE(notes, QList<int>({2}));
 }

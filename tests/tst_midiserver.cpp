@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/Settings.h"
 #include "drill/Gp.h"
-#include "platform/SystemMidiInput.h"
+#include "midi/SystemMidiInput.h"
 #include "support/DrillDriver.h"
 #include "support/KeypadClicks.h"
 #include "support/NoteFiles.h"
@@ -143,7 +143,7 @@ void MidiServerTest::keyboardsOnAJackServerAnswer()
     // so the notes answer nothing.
     const KeypadClicks clicks;
     QList<int> heard;
-    connect(input, &MidiInput::NoteOn, this, [&heard](int pitchClass) { heard.append(pitchClass); });
+    connect(input, &MidiInput::Meaning, this, [&heard](int pitchClass) { heard.append(pitchClass); });
     for (auto [keyboard, pitchClass] : {std::pair<Keyboard*, int>{first.get(), 5}, {&second, 6}}) {
         bool arrived = false;
         for (int attempt = 0; attempt < 25 && !arrived; ++attempt) {

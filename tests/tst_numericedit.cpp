@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/NumericEdit.h"
-#include "platform/UpDown.h"
+#include "widgets/NumericEdit.h"
+#include "widgets/UpDown.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 
 #include <QPushButton>
 #include <QRadioButton>

@@ -2,7 +2,7 @@
 #include "dialogs/Settings.h"
 #include "dialogs/Stat.h"
 #include "drill/Gp.h"
-#include "platform/Tag.h"
+#include "app/Tag.h"
 #include "platform/Timer.h"
 #include "support/DrillDriver.h"
 #include "support/ProgramTest.h"

@@ -2,8 +2,8 @@
 #include "dialogs/Settings.h"
 #include "dialogs/Stat.h"
 #include "drill/Gp.h"
-#include "platform/Application.h"
-#include "platform/Tag.h"
+#include "app/Application.h"
+#include "app/Tag.h"
 #include "platform/Timer.h"
 #include "support/ProgramTest.h"
 

@@ -4,7 +4,7 @@
 // measured without knowing which note is expected (see support/Pitch.h) and
 // only then compared with the note's frequency.
 
-#include "platform/sound/WaveSound.h"
+#include "sound/WaveSound.h"
 #include "support/Pitch.h"
 #include "support/SampleLevels.h"
 

@@ -4,9 +4,9 @@
 #include "dialogs/Settings.h"
 #include "dialogs/Stat.h"
 #include "drill/Gp.h"
-#include "platform/Application.h"
-#include "platform/Exception.h"
-#include "platform/StyleManager.h"
+#include "app/Application.h"
+#include "app/Exception.h"
+#include "app/StyleManager.h"
 #include "platform/TrayIcon.h"
 #include "platform/WindowState.h"
 #include "support/ProgramFixture.h"
@@ -60,7 +60,7 @@ void StartupTest::escapedErrorsAreReported()
             throw std::runtime_error("lost");
         throw 7;
     });
-    QCOMPARE(exitCode, 0);
+    QCOMPARE(exitCode, 1);
     QCOMPARE(desktop->errors.size(), 1);
     QCOMPARE(desktop->errors[0].text, shown);
 }
@@ -74,7 +74,7 @@ void StartupTest::aWindowThatFailsToBuildStopsTheStartUp()
         Application::CreateForm(Form3);
         Application::Run();
     });
-    QCOMPARE(exitCode, 0);
+    QCOMPARE(exitCode, 1);
     QVERIFY(Form1);
     QVERIFY(!Broken);
     QVERIFY(!Form3);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/StyleManager.h"
+#include "app/StyleManager.h"
 #include "support/FakeDesktop.h"
 
 #include <QTemporaryDir>

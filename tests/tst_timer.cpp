@@ -95,8 +95,8 @@ void TimerTest::aLongStepFiresEveryDueTickInTimeOrder()
     Timer seconds(1000, nullptr);
     Timer mark(800, nullptr);
     QStringList log;
-    QObject::connect(&seconds, &Timer::Tick, [&] { log << QString("second at %1").arg(clock->Now()); });
-    QObject::connect(&mark, &Timer::Tick, [&] { log << QString("mark at %1").arg(clock->Now()); });
+    QObject::connect(&seconds, &Timer::Tick, [&] { log << QString("second at %1").arg(clock->NowMs()); });
+    QObject::connect(&mark, &Timer::Tick, [&] { log << QString("mark at %1").arg(clock->NowMs()); });
     seconds.SetEnabled(true);
     clock->Advance(100);
     mark.SetEnabled(true);
@@ -104,7 +104,7 @@ void TimerTest::aLongStepFiresEveryDueTickInTimeOrder()
     QCOMPARE(log,
              QStringList({"mark at 900", "second at 1000", "mark at 1700", "second at 2000", "mark at 2500",
                           "second at 3000"}));
-    QCOMPARE(clock->Now(), qint64(3000));
+    QCOMPARE(clock->NowMs(), qint64(3000));
 }
 
 void TimerTest::timersDueTogetherTickInTheOrderTheyWereArmed()
@@ -113,8 +113,8 @@ void TimerTest::timersDueTogetherTickInTheOrderTheyWereArmed()
     Timer first(1000, nullptr);
     Timer second(500, nullptr);
     QStringList log;
-    QObject::connect(&first, &Timer::Tick, [&] { log << QString("first at %1").arg(clock->Now()); });
-    QObject::connect(&second, &Timer::Tick, [&] { log << QString("second at %1").arg(clock->Now()); });
+    QObject::connect(&first, &Timer::Tick, [&] { log << QString("first at %1").arg(clock->NowMs()); });
+    QObject::connect(&second, &Timer::Tick, [&] { log << QString("second at %1").arg(clock->NowMs()); });
     first.SetEnabled(true);
     second.SetEnabled(true);
     clock->Advance(1000);
@@ -154,7 +154,7 @@ void TimerTest::aTickThatLetsTimePassIsNotEnteredAgain()
     waiting.SetEnabled(true);
     other.SetEnabled(true);
     clock->Advance(100);
-    QCOMPARE(clock->Now(), qint64(450));
+    QCOMPARE(clock->NowMs(), qint64(450));
     QCOMPARE(waitingTicks, 1);
     QCOMPARE(otherTicks, 4);
     clock->Advance(50);

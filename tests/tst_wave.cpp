@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/sound/WaveSound.h"
+#include "sound/WaveSound.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/Exception.h"
-#include "platform/WholeNumber.h"
+#include "app/Exception.h"
+#include "app/WholeNumber.h"
 
 #include <QtTest>
 

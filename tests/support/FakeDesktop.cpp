@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FakeDesktop.h"
 
-#include "platform/SystemMidiInput.h"
+#include "midi/SystemMidiInput.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
@@ -39,10 +39,11 @@ void FakeDesktop::ShowErrorBox(const QString& title, const QString& text)
         QMessageBox::critical(nullptr, title, text);
 }
 
-std::unique_ptr<MidiInput> FakeDesktop::ListenToMidi()
+std::unique_ptr<MidiInput> FakeDesktop::ListenToMidi(MidiInput::Translation translate)
 {
-    std::unique_ptr<MidiInput> input
-        = midiModule.isEmpty() ? std::make_unique<MidiInput>() : std::make_unique<SystemMidiInput>(midiModule);
+    log.append("listen to MIDI");
+    std::unique_ptr<MidiInput> input = midiModule.isEmpty() ? std::make_unique<MidiInput>(translate)
+                                                            : std::make_unique<SystemMidiInput>(midiModule, translate);
     midi = input.get();
     return input;
 }

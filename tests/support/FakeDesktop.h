@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/Desktop.h"
-#include "platform/MidiInput.h"
+#include "midi/MidiInput.h"
 
 #include <QList>
 #include <QPointer>
@@ -40,7 +40,7 @@ public:
     void Reseed() override { log.append("reseed"); }
     int Random(int range) override;
     void ShowErrorBox(const QString& title, const QString& text) override;
-    std::unique_ptr<MidiInput> ListenToMidi() override;
+    std::unique_ptr<MidiInput> ListenToMidi(MidiInput::Translation translate) override;
 
     void ScriptDraws(std::initializer_list<int> draws) { script.insert(script.end(), draws); }
 

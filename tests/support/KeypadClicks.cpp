@@ -2,7 +2,7 @@
 #include "KeypadClicks.h"
 
 #include "drill/Gp.h"
-#include "platform/Tag.h"
+#include "app/Tag.h"
 
 KeypadClicks::KeypadClicks()
 {

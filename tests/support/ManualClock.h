@@ -25,7 +25,7 @@ public:
     std::unique_ptr<TickSource> CreateTickSource(int intervalMs, std::function<void()> tick) override;
 
     void Advance(qint64 ms);
-    qint64 Now() const { return now_; }
+    long long NowMs() const override { return now_; }
 
 private:
     class Source;

@@ -6,7 +6,7 @@
 #include "dialogs/Settings.h"
 #include "dialogs/Stat.h"
 #include "drill/Gp.h"
-#include "platform/Application.h"
+#include "app/Application.h"
 
 #include <QAbstractButton>
 #include <QApplication>

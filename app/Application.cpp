@@ -3,10 +3,10 @@
 
 #include "BuildInfo.h"
 
-#include "ButtonKeys.h"
-#include "Desktop.h"
-#include "Exception.h"
-#include "Fonts.h"
+#include "app/ButtonKeys.h"
+#include "platform/Desktop.h"
+#include "app/Exception.h"
+#include "platform/Fonts.h"
 
 #include <QDialog>
 #include <QFileInfo>
@@ -51,12 +51,6 @@ void CentreOverMainWindow(QDialog& dialog)
 }
 
 }   // namespace
-
-QString ApplicationTitle()
-{
-    const QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName().section(u'.', 0, 0);
-    return name.left(1) + name.mid(1).toLower();
-}
 
 // The dialog has no frame before it is first shown; the window manager gives it
 // the same decorations as the main window, so its outer size is estimated from those.

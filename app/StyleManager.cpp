@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "StyleManager.h"
 
-#include "Application.h"
-#include "Desktop.h"
+#include "app/Application.h"
+#include "platform/Desktop.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RealDesktop.h"
 
-#include "SystemMidiInput.h"
+#include "midi/SystemMidiInput.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -106,7 +106,7 @@ void RealDesktop::ShowErrorBox(const QString& title, const QString& text)
     QMessageBox::critical(nullptr, title, text);
 }
 
-std::unique_ptr<MidiInput> RealDesktop::ListenToMidi()
+std::unique_ptr<MidiInput> RealDesktop::ListenToMidi(int (*translate)(const unsigned char*, std::size_t))
 {
-    return std::make_unique<SystemMidiInput>(DefaultMidiModulePath());
+    return std::make_unique<SystemMidiInput>(DefaultMidiModulePath(), translate);
 }

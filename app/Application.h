@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/ApplicationTitle.h"
+
 #include <QApplication>
 #include <QString>
 
@@ -15,10 +17,6 @@ class QDialog;
 // minimise. Given at construction: setting flags later rebuilds every child's style.
 inline constexpr Qt::WindowFlags FixedDialogFlags
     = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-
-// The title the program shows on its error boxes and tray icon: the executable's
-// file name up to its first dot, every letter after the first in lower case.
-QString ApplicationTitle();
 
 // A modal error box with the exception's message, a full stop added after a
 // message that does not end in punctuation.

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "MidiInput.h"
-#include "MidiKeyboards.h"
+#include "midi/MidiInput.h"
+#include "midi/MidiKeyboards.h"
 
 #include <QString>
 
@@ -12,7 +12,7 @@
 // input lives. Without the module there is just no note: nothing is reported.
 class SystemMidiInput : public MidiInput {
 public:
-    explicit SystemMidiInput(const QString& modulePath, QObject* parent = nullptr);
+    SystemMidiInput(const QString& modulePath, Translation translate, QObject* parent = nullptr);
     ~SystemMidiInput() override;
 
     // What is listened to; null where the module could not be loaded.

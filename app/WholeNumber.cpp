@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WholeNumber.h"
 
-#include "Exception.h"
+#include "app/Exception.h"
 
 #include <limits>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/MidiKeyboards.h"
+#include "midi/MidiKeyboards.h"
 
 #include <QObject>
 #include <QTimer>

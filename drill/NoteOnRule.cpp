@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "MidiInput.h"
+#include "NoteOnRule.h"
 
 namespace {
 
@@ -22,14 +22,4 @@ int NoteOnPitchClass(const unsigned char* bytes, std::size_t size)
     if (velocity == 0)
         return -1;
     return note % PitchClasses;
-}
-
-void MidiInput::Deliver(const std::vector<unsigned char>& message)
-{
-    const int pitchClass = NoteOnPitchClass(message.data(), message.size());
-    if (pitchClass < 0)
-        return;
-    // Widgets belong to the GUI thread: the note waits there for its turn in the event loop.
-    QMetaObject::invokeMethod(
-        this, [this, pitchClass] { emit NoteOn(pitchClass); }, Qt::QueuedConnection);
 }

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SystemMidiInput.h"
 
-#include "Modules.h"
+#include "platform/Modules.h"
 
-SystemMidiInput::SystemMidiInput(const QString& modulePath, QObject* parent)
-    : MidiInput(parent)
+SystemMidiInput::SystemMidiInput(const QString& modulePath, Translation translate, QObject* parent)
+    : MidiInput(translate, parent)
 {
     QPluginLoader module(modulePath);
     if (auto* midi = ModuleInterface<MidiModule>(module))

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Desktop.h"
-#include "SoundPlayer.h"
+#include "platform/Desktop.h"
+#include "sound/SoundPlayer.h"
 
 #include <memory>
 #include <random>
@@ -20,7 +20,7 @@ public:
     void Reseed() override;
     int Random(int range) override;
     void ShowErrorBox(const QString& title, const QString& text) override;
-    std::unique_ptr<MidiInput> ListenToMidi() override;
+    std::unique_ptr<MidiInput> ListenToMidi(int (*translate)(const unsigned char*, std::size_t)) override;
 
 private:
     SoundPlayer& Player();

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SoundPlayer.h"
 
-#include "Modules.h"
-#include "SoundOutput.h"
+#include "platform/Modules.h"
+#include "sound/SoundOutput.h"
 
 #include <QApplication>
 

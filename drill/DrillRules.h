@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "tables/NameTables.h"
+
+#include <QString>
+
+#include <functional>
+
+// The drill's rules, apart from any window: what is right, what is drawn next,
+// how the asked item is written and which note a question sounds.
+
+// The drill window's mode group: in degree mode a note is shown and a degree
+// answers; in note mode a degree is shown and a note answers.
+enum class DrillMode { Degree, Note };
+
+// An item of a question: a note index in degree mode, a degree index in note mode.
+// An answer is the other kind: a degree index in degree mode, a note index in note mode.
+int RightAnswer(DrillMode mode, int tonic, int item);
+bool IsRightAnswer(DrillMode mode, int tonic, int item, int answer);
+
+// The note the question is about, as a note index: the note shown, or the note
+// on the asked degree over the tonic.
+int QuestionNote(DrillMode mode, int tonic, int item);
+
+// "не использовать 1#, 6#" writes these two chromatic degrees by their flat names.
+bool IsAvoidedDegree(int degree);
+
+// How the asked item is written. The first question of a session names a note
+// with both spellings and a degree by its full name; every later one follows the
+// options: the note list chosen for the tonic, and the flat names of 1#/2b and
+// 6#/7b where they are avoided.
+QString FirstItemText(DrillMode mode, int item);
+QString NextItemText(DrillMode mode, int item, const QStringList& noteNames, bool avoidSharpDegrees);
+
+// The generator a draw takes its numbers from: reseeded before a draw and before
+// each redraw, as the drill has always done.
+struct RandomSource {
+    std::function<void()> reseed;
+    std::function<int(int range)> draw;   // 0..range-1
+};
+
+// A tonic and a question candidate, drawn together.
+struct Draw {
+    int tonic = 0;
+    int question = 0;
+
+    bool operator==(const Draw& other) const { return tonic == other.tonic && question == other.question; }
+};
+
+// The candidates of the next question: each differs from the last draw of its
+// kind. Drawn on every answer, right or wrong; only a right answer applies them.
+Draw DrawCandidates(const RandomSource& random, const Draw& last);
+
+// The first question of a session: the same draw, then, while the two avoided
+// degrees are to be written by their flat names, a question drawn again until
+// it is neither (the first question never needs those names).
+Draw DrawFirstQuestion(const RandomSource& random, const Draw& last, bool avoidSharpDegrees);
