@@ -4,8 +4,8 @@
 #include "BuildInfo.h"
 
 #include "app/ButtonKeys.h"
-#include "platform/Desktop.h"
 #include "app/Exception.h"
+#include "platform/Desktop.h"
 #include "platform/Fonts.h"
 
 #include <QDialog>

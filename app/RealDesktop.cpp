@@ -106,6 +106,14 @@ void RealDesktop::ShowErrorBox(const QString& title, const QString& text)
     QMessageBox::critical(nullptr, title, text);
 }
 
+void RealDesktop::ShowMessage(const QString& title, const QString& text)
+{
+    auto* box = new QMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+}
+
 std::unique_ptr<MidiInput> RealDesktop::ListenToMidi(int (*translate)(const unsigned char*, std::size_t))
 {
     return std::make_unique<SystemMidiInput>(DefaultMidiModulePath(), translate);

@@ -20,6 +20,7 @@ public:
     void Reseed() override;
     int Random(int range) override;
     void ShowErrorBox(const QString& title, const QString& text) override;
+    void ShowMessage(const QString& title, const QString& text) override;
     std::unique_ptr<MidiInput> ListenToMidi(int (*translate)(const unsigned char*, std::size_t)) override;
 
 private:

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One keypad answer through the real handler, right and wrong, in both drills.
+#include "app/Application.h"
 #include "app/Startup.h"
 #include "drill/Gp.h"
-#include "app/Application.h"
 #include "support/DrillDriver.h"
 #include "tables/NameTables.h"
 

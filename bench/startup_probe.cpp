@@ -8,12 +8,12 @@
 // records the audio server.
 #include "FirstFrame.h"
 
+#include "app/Application.h"
 #include "app/Startup.h"
 #include "dialogs/About.h"
 #include "dialogs/Settings.h"
 #include "dialogs/Stat.h"
 #include "drill/Gp.h"
-#include "app/Application.h"
 #include "platform/DisplayPlatform.h"
 
 #include <QTimer>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Settings.h"
 
-#include "drill/Gp.h"
 #include "app/Application.h"
 #include "app/Tag.h"
+#include "drill/Gp.h"
 #include "tables/NameTables.h"
 
 TForm3* Form3 = nullptr;

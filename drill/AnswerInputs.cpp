@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AnswerInputs.h"
 
+#include "app/Application.h"
+#include "app/Tag.h"
 #include "drill/Gp.h"
 #include "drill/NoteOnRule.h"
-#include "platform/AfterFirstFrame.h"
-#include "app/Application.h"
-#include "platform/Desktop.h"
-#include "midi/MidiInput.h"
 #include "drill/PianoKeys.h"
-#include "app/Tag.h"
+#include "midi/MidiInput.h"
+#include "platform/AfterFirstFrame.h"
+#include "platform/Desktop.h"
 #include "platform/Timer.h"
 #include "platform/WindowState.h"
 

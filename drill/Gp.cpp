@@ -159,7 +159,8 @@ void TForm1::StartSession()
     Button1->setText(QStringLiteral("Stop"));
     Label3->setText(QStringLiteral("00:00"));
 
-    const Draw first = DrawFirstQuestion(DesktopRandom(), {LastTonicDraw, LastQuestionDraw}, Form3->AvoidsSharpDegrees());
+    const Draw first
+        = DrawFirstQuestion(DesktopRandom(), {LastTonicDraw, LastQuestionDraw}, Form3->AvoidsSharpDegrees());
     RecordDraw(first);
 
     if (RadioGroup1->ItemIndex() != 0)
@@ -343,8 +344,15 @@ bool TForm1::CheckAnswer(DrillMode mode, int answer)
     const Draw next = DrawCandidates(DesktopRandom(), {LastTonicDraw, LastQuestionDraw});
     RecordDraw(next);
 
-    const JudgedAnswer judged{posedAtMs_,   Now(),  tonic, mode, Question, answer, IsRightAnswer(mode, tonic, Question, answer),
-                              Form3->QuestionByEarOnly(), answerInput_};
+    const JudgedAnswer judged{posedAtMs_,
+                              Now(),
+                              tonic,
+                              mode,
+                              Question,
+                              answer,
+                              IsRightAnswer(mode, tonic, Question, answer),
+                              Form3->QuestionByEarOnly(),
+                              answerInput_};
     if (judged.right) {
         CorrectCount += 1;
         Label5->setText(QString::number(CorrectCount));

@@ -43,6 +43,10 @@ public:
     // A modal error box with the error icon and an OK button.
     virtual void ShowErrorBox(const QString& title, const QString& text) = 0;
 
+    // A message with the information icon and an OK button that holds up
+    // nothing: the call returns at once and the program goes on.
+    virtual void ShowMessage(const QString& title, const QString& text) = 0;
+
     // Listens to the desktop's MIDI keyboards, those there now and those plugged
     // in later, for as long as the input lives; `translate` says what a message
     // means (see MidiInput).

@@ -5,6 +5,7 @@
 #include <QLibraryInfo>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -24,7 +25,41 @@ bool WaylandPluginInstalled()
     return !platforms.entryList({QStringLiteral("libqwayland*.so")}, QDir::Files).isEmpty();
 }
 
+QtMessageHandler PreviousHandler = nullptr;
+
+void ExitOnPlatformFailure(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtFatalMsg) {
+        const QString display = qEnvironmentVariable("DISPLAY");
+        const QString line = qEnvironmentVariable("QT_QPA_PLATFORM") == u"xcb" && !display.isEmpty()
+            ? QStringLiteral("ladovik: графический рабочий стол не отвечает: не удалось подключиться к дисплею "
+                             "DISPLAY=%1.\n")
+                  .arg(display)
+            : QStringLiteral("ladovik: не удалось запустить графическую платформу Qt «%1».\n")
+                  .arg(qEnvironmentVariable("QT_QPA_PLATFORM"));
+        std::fputs(line.toLocal8Bit().constData(), stderr);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    if (context.category && QByteArray(context.category).startsWith("qt.qpa"))
+        return;
+    if (PreviousHandler)
+        PreviousHandler(type, context, message);
+    else
+        std::fputs(qPrintable(qFormatLogMessage(type, context, message) + u'\n'), stderr);
+}
+
 }   // namespace
+
+DisplayFailureExit::DisplayFailureExit()
+{
+    PreviousHandler = qInstallMessageHandler(&ExitOnPlatformFailure);
+}
+
+DisplayFailureExit::~DisplayFailureExit()
+{
+    qInstallMessageHandler(PreviousHandler);
+}
 
 DisplayChoice ChooseDisplay(const DisplayEnvironment& environment, const QStringList& arguments)
 {

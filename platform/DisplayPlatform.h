@@ -29,3 +29,15 @@ DisplayChoice ChooseDisplay(const DisplayEnvironment& environment, const QString
 // the choice, or prints one line on stderr and returns false when there is no
 // display (Qt would abort with its own message).
 bool PrepareDisplayPlatform(int argc, char** argv);
+
+// Qt ends a program whose display does not answer (a DISPLAY with no X server
+// behind it, a platform that cannot start) with an abort and the advice to
+// reinstall it. While the object lives, that ending is one line on stderr and
+// exit code 1; Qt's own lines about the platform are left out.
+class DisplayFailureExit {
+public:
+    DisplayFailureExit();
+    ~DisplayFailureExit();
+    DisplayFailureExit(const DisplayFailureExit&) = delete;
+    DisplayFailureExit& operator=(const DisplayFailureExit&) = delete;
+};

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "sound/WaveSound.h"
 #include "sound/SoundOutput.h"
+#include "sound/WaveSound.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -28,6 +28,7 @@ private slots:
     void choice_data();
     void choice();
 
+    void programWithoutADisplayPrintsOneLineAndFails_data();
     void programWithoutADisplayPrintsOneLineAndFails();
     void programGivenAPlatformArgumentStartsWithoutADisplay();
 };
@@ -118,11 +119,28 @@ void DisplayTest::choice()
     QCOMPARE(ChooseDisplay(environment, arguments), expected);
 }
 
+void DisplayTest::programWithoutADisplayPrintsOneLineAndFails_data()
+{
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("no display at all") << ""
+                                       << "DISPLAY";
+    // No X server listens on display 197 here, so Qt's connection fails.
+    QTest::newRow("a display no server answers") << ":197"
+                                                 << "DISPLAY=:197";
+}
+
 void DisplayTest::programWithoutADisplayPrintsOneLineAndFails()
 {
+    QFETCH(QString, display);
+    QFETCH(QString, named);
+    QVERIFY(!QFileInfo::exists("/tmp/.X11-unix/X197"));
     QTemporaryDir folder;
     QProcess program;
-    program.setProcessEnvironment(WithoutDisplay());
+    QProcessEnvironment environment = WithoutDisplay();
+    if (!display.isEmpty())
+        environment.insert("DISPLAY", display);
+    program.setProcessEnvironment(environment);
     program.setWorkingDirectory(folder.path());
     QElapsedTimer took;
     took.start();
@@ -131,11 +149,11 @@ void DisplayTest::programWithoutADisplayPrintsOneLineAndFails()
     qInfo("exited with %d after %lld ms", program.exitCode(), took.elapsed());
 
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QVERIFY(program.exitCode() != 0);
+    QCOMPARE(program.exitCode(), 1);
     const QString errors = QString::fromUtf8(program.readAllStandardError());
     QCOMPARE(errors.count(u'\n'), 1);
     QVERIFY(errors.endsWith(u'\n'));
-    QVERIFY2(errors.contains(QStringLiteral("DISPLAY")), qPrintable(errors));
+    QVERIFY2(errors.contains(named), qPrintable(errors));
     QVERIFY(program.readAllStandardOutput().isEmpty());
 }
 

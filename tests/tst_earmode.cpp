@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/Tag.h"
 #include "dialogs/About.h"
 #include "dialogs/Settings.h"
 #include "drill/Gp.h"
-#include "drill/QuestionNotes.h"
 #include "drill/PianoKeys.h"
-#include "app/Tag.h"
+#include "drill/QuestionNotes.h"
 #include "platform/TrayIcon.h"
 #include "platform/WindowState.h"
 #include "support/DrillDriver.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/Tag.h"
 #include "dialogs/Settings.h"
 #include "drill/Gp.h"
-#include "app/Tag.h"
 #include "platform/WindowState.h"
 #include "support/DrillDriver.h"
 #include "support/ProgramTest.h"

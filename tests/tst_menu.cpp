@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/RealDesktop.h"
 #include "dialogs/About.h"
 #include "dialogs/Settings.h"
 #include "drill/Gp.h"
@@ -8,6 +9,7 @@
 #include "support/DrillDriver.h"
 #include "support/ProgramTest.h"
 
+#include <QMessageBox>
 #include <QtTest>
 
 
@@ -18,6 +20,7 @@ private slots:
     void aboutAndSettingsOpenModally();
     void helpIsOpenedFromTheWorkingFolder_data();
     void helpIsOpenedFromTheWorkingFolder();
+    void theRealMessageHoldsUpNothing();
     void hidingToTheTrayKeepsTheSessionGoing();
     void trayClickAndRestoreBringTheWindowBack_data();
     void trayClickAndRestoreBringTheWindowBack();
@@ -38,18 +41,22 @@ void MenuTest::aboutAndSettingsOpenModally()
 void MenuTest::helpIsOpenedFromTheWorkingFolder_data()
 {
     QTest::addColumn<bool>("chmViewer");
+    QTest::addColumn<bool>("browser");
     QTest::addColumn<bool>("chmThere");
     QTest::addColumn<bool>("pagesThere");
-    QTest::addColumn<QString>("opened");
-    QTest::newRow("CHM viewer") << true << true << true << "help.chm";
-    QTest::newRow("no CHM viewer: the web pages") << false << true << true << "help/index.html";
-    QTest::newRow("no CHM viewer, no web pages") << false << true << false << "help.chm";
-    QTest::newRow("no help in the working folder") << false << false << true << "help.chm";
+    QTest::addColumn<QString>("opened");   // empty: the message instead
+    QTest::newRow("CHM viewer") << true << true << true << true << "help.chm";
+    QTest::newRow("CHM viewer, no browser") << true << false << true << true << "help.chm";
+    QTest::newRow("no CHM viewer: the web pages") << false << true << true << true << "help/index.html";
+    QTest::newRow("no CHM viewer, no web pages") << false << true << true << false << "";
+    QTest::newRow("no CHM viewer, no browser") << false << false << true << true << "";
+    QTest::newRow("no help in the working folder") << false << false << false << true << "help.chm";
 }
 
 void MenuTest::helpIsOpenedFromTheWorkingFolder()
 {
     QFETCH(bool, chmViewer);
+    QFETCH(bool, browser);
     QFETCH(bool, chmThere);
     QFETCH(bool, pagesThere);
     QFETCH(QString, opened);
@@ -61,13 +68,42 @@ void MenuTest::helpIsOpenedFromTheWorkingFolder()
         QVERIFY(QFile(folder.filePath("help/index.html")).open(QIODevice::WriteOnly));
     if (!chmViewer)
         desktop().suffixesWithoutApplication << "chm";
+    if (!browser)
+        desktop().suffixesWithoutApplication << "html";
     const QString previous = QDir::currentPath();
     QDir::setCurrent(folder.path());
 
     Form1->N3->trigger();
     QDir::setCurrent(previous);
-    QCOMPARE(desktop().documents, QStringList{opened});
+    QCOMPARE(desktop().documents, opened.isEmpty() ? QStringList() : QStringList{opened});
     QVERIFY(desktop().errors.isEmpty());
+    if (opened.isEmpty()) {
+        // The learner is told where the help lies.
+        QCOMPARE(desktop().messages.size(), 1);
+        QVERIFY(desktop().messages[0].text.contains(QDir(folder.path()).filePath("help.chm")));
+        QVERIFY(desktop().messages[0].text.contains(QDir(folder.path()).filePath("help/index.html")));
+    } else {
+        QVERIFY(desktop().messages.isEmpty());
+    }
+}
+
+// The real desktop's message returns at once and leaves the program free: no
+// modal loop, so the session clock and every input go on.
+void MenuTest::theRealMessageHoldsUpNothing()
+{
+    RealDesktop real;
+    real.ShowMessage("Ладовик", "Файлы справки лежат здесь");
+    QMessageBox* shown = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible())
+            shown = box;
+    QVERIFY(shown);
+    QCOMPARE(shown->text(), QString("Файлы справки лежат здесь"));
+    QVERIFY(!shown->isModal());
+    QVERIFY(!QApplication::activeModalWidget());
+    QPointer<QMessageBox> closed = shown;
+    shown->close();
+    QTRY_VERIFY(closed.isNull());   // and it goes away once read
 }
 
 void MenuTest::hidingToTheTrayKeepsTheSessionGoing()

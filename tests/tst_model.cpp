@@ -3,15 +3,15 @@
 // on the test's clock between them, checked after every step against a plain
 // reference model of the session. Set LADOVIK_MODEL_SEED to replay a failure
 // and LADOVIK_MODEL_STEPS for its length.
+#include "app/Exception.h"
+#include "app/Tag.h"
+#include "app/WholeNumber.h"
 #include "dialogs/About.h"
 #include "dialogs/Settings.h"
 #include "dialogs/Stat.h"
 #include "drill/Gp.h"
-#include "app/Exception.h"
-#include "app/Tag.h"
 #include "platform/Timer.h"
 #include "platform/TrayIcon.h"
-#include "app/WholeNumber.h"
 #include "platform/WindowState.h"
 #include "support/ManualClock.h"
 #include "support/ProgramFixture.h"
@@ -598,13 +598,21 @@ void ModelTest::randomWalkKeepsEveryPromise_data()
 void ModelTest::randomWalkKeepsEveryPromise()
 {
     QFETCH(bool, notificationArea);
-    bool seedGiven = false;
+    // A replay must run the very walk that failed: a setting that is not a
+    // number stops the test instead of quietly walking another one.
+    bool readable = true;
     const quint32 seed = qEnvironmentVariableIsSet("LADOVIK_MODEL_SEED")
-        ? quint32(qEnvironmentVariableIntValue("LADOVIK_MODEL_SEED", &seedGiven))
+        ? qEnvironmentVariable("LADOVIK_MODEL_SEED").toUInt(&readable, 10)
         : QRandomGenerator::global()->generate();
+    if (!readable)
+        QFAIL(qPrintable("LADOVIK_MODEL_SEED is not a whole number from 0 to 4294967295: "
+                         + qEnvironmentVariable("LADOVIK_MODEL_SEED")));
     const int steps = qEnvironmentVariableIsSet("LADOVIK_MODEL_STEPS")
-        ? qEnvironmentVariableIntValue("LADOVIK_MODEL_STEPS")
+        ? qEnvironmentVariable("LADOVIK_MODEL_STEPS").toInt(&readable, 10)
         : 100000;
+    if (!readable || steps < 0)
+        QFAIL(qPrintable("LADOVIK_MODEL_STEPS is not a whole number of steps: "
+                         + qEnvironmentVariable("LADOVIK_MODEL_STEPS")));
     qInfo("seed %u, %d steps (replay with LADOVIK_MODEL_SEED=%u)", seed, steps, seed);
 
     ProgramFixture program;

@@ -136,8 +136,8 @@ void RulesTest::itemText_data()
     QTest::newRow("first, note mode: the full degree") << true << DrillMode::Note << 1 << none << true << "1#/2b";
     QTest::newRow("degree mode: flats") << false << DrillMode::Degree << 10 << FlatNames << false << "Bb";
     QTest::newRow("degree mode: sharps") << false << DrillMode::Degree << 10 << SharpNames << false << "A#";
-    QTest::newRow("degree mode ignores the avoided degrees") << false << DrillMode::Degree << 1 << BothNames << true
-                                                             << "C#/Db";
+    QTest::newRow("degree mode ignores the avoided degrees")
+        << false << DrillMode::Degree << 1 << BothNames << true << "C#/Db";
     QTest::newRow("note mode, all: 1#/2b") << false << DrillMode::Note << 1 << none << false << "1#/2b";
     QTest::newRow("note mode, avoided: 2b") << false << DrillMode::Note << 1 << none << true << "2b";
     QTest::newRow("note mode, avoided: 7b") << false << DrillMode::Note << 10 << none << true << "7b";

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/Tag.h"
 #include "dialogs/Settings.h"
 #include "dialogs/Stat.h"
 #include "drill/Gp.h"
-#include "app/Tag.h"
 #include "platform/Timer.h"
 #include "support/DrillDriver.h"
 #include "support/ProgramTest.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/Application.h"
+#include "app/Tag.h"
 #include "dialogs/Settings.h"
 #include "dialogs/Stat.h"
 #include "drill/Gp.h"
-#include "app/Application.h"
-#include "app/Tag.h"
 #include "platform/Timer.h"
 #include "support/ProgramTest.h"
 

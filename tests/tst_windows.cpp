@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/Tag.h"
 #include "dialogs/About.h"
 #include "dialogs/Settings.h"
 #include "dialogs/Stat.h"
 #include "drill/Gp.h"
-#include "app/Tag.h"
 #include "platform/Timer.h"
 #include "platform/TrayIcon.h"
 #include "support/ProgramTest.h"
+#include "widgets/Label.h"
 
 #include <QMenuBar>
 #include <QRadioButton>
@@ -25,6 +26,8 @@ public:
 private slots:
     void controlsStandWhereDesigned_data();
     void controlsStandWhereDesigned();
+    void labelsFitTheirTextHoweverItIsSet_data();
+    void labelsFitTheirTextHoweverItIsSet();
     void windowsHaveTheirCaptionsSizesAndBorders_data();
     void windowsHaveTheirCaptionsSizesAndBorders();
     void fontsAreTheDesignedOnes_data();
@@ -128,6 +131,37 @@ void WindowsTest::controlsStandWhereDesigned()
             QVERIFY2(widget->sizeHint().width() <= geometry.width(), "text cut off");
     }
     QCOMPARE(ShownText(widget), text);
+}
+
+// Through the label's own type or through QLabel, on a shown window or on one
+// shown later: the label grows to the right from its corner.
+void WindowsTest::labelsFitTheirTextHoweverItIsSet_data()
+{
+    QTest::addColumn<bool>("windowShown");
+    QTest::newRow("on a shown window") << true;
+    QTest::newRow("on a window shown later") << false;
+}
+
+void WindowsTest::labelsFitTheirTextHoweverItIsSet()
+{
+    QFETCH(bool, windowShown);
+    QWidget window;
+    window.resize(400, 100);
+    auto* label = new Label(&window);
+    label->move(12, 20);
+    label->setText("0");
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QSize shortSize = label->size();
+    if (!windowShown)
+        window.hide();
+
+    static_cast<QLabel*>(label)->setText("Правильных ответов: 12345");
+    if (!windowShown)
+        window.show();
+    QTRY_COMPARE(label->size(), label->sizeHint());
+    QVERIFY(label->width() > shortSize.width());
+    QCOMPARE(label->pos(), QPoint(12, 20));
 }
 
 void WindowsTest::windowsHaveTheirCaptionsSizesAndBorders_data()

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Brings the program up exactly as it starts and grabs each of its windows to a
 // PNG file in the folder given as the first argument.
+#include "app/Application.h"
 #include "app/Startup.h"
 #include "dialogs/About.h"
 #include "dialogs/Settings.h"
 #include "dialogs/Stat.h"
 #include "drill/Gp.h"
-#include "app/Application.h"
 #include "support/DrillDriver.h"
 #include "support/ScriptedDrawsDesktop.h"
 #include "tables/NameTables.h"

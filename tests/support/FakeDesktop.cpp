@@ -15,6 +15,7 @@ void FakeDesktop::BringToForeground(QWidget& window)
 
 bool FakeDesktop::HasApplicationFor(const QString& path) const
 {
+    log.append("application for " + QFileInfo(path).fileName() + "?");
     return !suffixesWithoutApplication.contains(QFileInfo(path).suffix());
 }
 

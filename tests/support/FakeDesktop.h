@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/Desktop.h"
 #include "midi/MidiInput.h"
+#include "platform/Desktop.h"
 
 #include <QList>
 #include <QPointer>
@@ -28,7 +28,11 @@ public:
         sounds.append(path);
         log.append("sound " + path);
     }
-    void PrepareSounds(const QStringList& paths) override { preparedSounds.append(paths); }
+    void PrepareSounds(const QStringList& paths) override
+    {
+        preparedSounds.append(paths);
+        log.append(QString("prepare %1 sounds").arg(paths.size()));
+    }
     void OpenDocument(const QString& path) override
     {
         documents.append(path);
@@ -36,10 +40,19 @@ public:
     }
     bool HasApplicationFor(const QString& path) const override;
     void BringToForeground(QWidget& window) override;
-    bool HasNotificationArea() const override { return notificationArea; }
+    bool HasNotificationArea() const override
+    {
+        log.append("notification area?");
+        return notificationArea;
+    }
     void Reseed() override { log.append("reseed"); }
     int Random(int range) override;
     void ShowErrorBox(const QString& title, const QString& text) override;
+    void ShowMessage(const QString& title, const QString& text) override
+    {
+        messages.append({title, text});
+        log.append("message " + text);
+    }
     std::unique_ptr<MidiInput> ListenToMidi(MidiInput::Translation translate) override;
 
     void ScriptDraws(std::initializer_list<int> draws) { script.insert(script.end(), draws); }
@@ -48,11 +61,12 @@ public:
     bool realErrorBoxes = false;   // also open the real modal box, as the real desktop does
     QStringList suffixesWithoutApplication;   // document types no application takes
     QStringList sounds;
-    QList<QStringList> preparedSounds;   // each request to prepare, kept out of the log
+    QList<QStringList> preparedSounds;   // each request to prepare
     QStringList documents;
     QList<QPointer<QWidget>> foregrounded;
     QList<ErrorBox> errors;
-    QStringList log;   // every call, in order
+    QList<ErrorBox> messages;   // the boxes that hold up nothing
+    mutable QStringList log;   // every call, in order, questions too
     QString midiModule;   // where set, the real MIDI module this listens through, not to the test alone
     QPointer<MidiInput> midi;   // what the program listens to, once it does
     std::deque<int> script;

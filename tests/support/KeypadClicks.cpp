@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "KeypadClicks.h"
 
-#include "drill/Gp.h"
 #include "app/Tag.h"
+#include "drill/Gp.h"
 
 KeypadClicks::KeypadClicks()
 {

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ProgramFixture.h"
 
+#include "app/Application.h"
 #include "app/Startup.h"
 #include "dialogs/About.h"
 #include "dialogs/Settings.h"
 #include "dialogs/Stat.h"
 #include "drill/Gp.h"
-#include "app/Application.h"
 
 #include <QAbstractButton>
 #include <QApplication>
