@@ -5,7 +5,7 @@
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 
-.PHONY: run test setup build screenshots package bench memcheck format format-check
+.PHONY: run test setup build screenshots package bench memcheck format format-check minimal
 
 setup:
 	bash tools/setup.sh
@@ -22,6 +22,10 @@ test: build
 	cmake -S . -B $(BUILD)-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLADOVIK_SANITIZE=ON
 	cmake --build $(BUILD)-sanitize
 	cd $(BUILD)-sanitize && ctest --output-on-failure
+
+# The program alone: no sound or MIDI module, no tests; it must build and start
+minimal: setup
+	bash tools/check-minimal-build.sh $(BUILD)-minimal
 
 # The house layout (.clang-format): applied to every C++ file, or checked.
 CXX_SOURCES = $(shell git ls-files '*.cpp' '*.h')

@@ -11,15 +11,9 @@
 
 namespace {
 
-QString& StyleFolder()
-{
-    static QString folder = QStringLiteral(":/styles");
-    return folder;
-}
-
 QString FindStyleSheet(const QString& name)
 {
-    const QDir folder(StyleFolder());
+    const QDir folder(QStringLiteral(":/styles"));
     for (const QFileInfo& file : folder.entryInfoList({"*.qss"}, QDir::Files))
         if (file.completeBaseName().compare(name, Qt::CaseInsensitive) == 0)
             return file.absoluteFilePath();
@@ -42,16 +36,6 @@ bool TrySetStyle(const QString& name, bool showErrorDialog)
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
     return true;
-}
-
-QString Folder()
-{
-    return StyleFolder();
-}
-
-void SetFolder(const QString& folder)
-{
-    StyleFolder() = folder;
 }
 
 }   // namespace StyleManager

@@ -10,8 +10,4 @@ namespace StyleManager {
 // is missing, shows "Style '<name>' not found" if asked to, and returns false.
 bool TrySetStyle(const QString& name, bool showErrorDialog);
 
-// Where the styles are looked up; a test points it at a folder without them.
-QString Folder();
-void SetFolder(const QString& folder);
-
 }   // namespace StyleManager

@@ -8,8 +8,9 @@ Usage: bench/run.py BUILD_DIR [--runs N] [--idle-seconds S] [--sound-runs N] [--
    Xvfb, against a reference window of the same size with as many plain widgets;
 2. peak memory (RSS) of the same two;
 3. one keypad answer through the real handler (Google Benchmark);
-4. processor time of a running session left alone (the clock ticking), and
-   that of the audio server meanwhile;
+4. processor time of a running session left alone (the clock ticking) against
+   the reference window ticking a label as often, and that of the audio server
+   meanwhile;
 5. keypad press to the first audible sample of its note, through a private
    PulseAudio server with a null sink whose monitor parec records: the first
    press of a fresh process and the presses after it.
@@ -17,11 +18,13 @@ Usage: bench/run.py BUILD_DIR [--runs N] [--idle-seconds S] [--sound-runs N] [--
    benchmark says how many and how).
 Program and reference runs are interleaved; each figure is the median of the runs.
 With --baseline, the start-up probe of another build (an earlier commit, say)
-runs interleaved with the two as well, so that a change is measured in one run.
+runs interleaved with the two as well, and so does its answer benchmark with this
+one's, so that a change is measured in one run.
 The programs run with the private audio server as their server, where pulseaudio
 and parec are installed.
 """
 import argparse
+import json
 import os
 import shutil
 import statistics
@@ -163,13 +166,33 @@ def run_once(command, environment, cwd):
 
 
 def summary(name, unit, program, reference, target=None):
-    line = "%-28s program median %8.2f %s (min %.2f, max %.2f)   reference median %8.2f %s (min %.2f, max %.2f)   ratio %.3f" % (
+    line = "%-28s program median %8.3f %s (min %.3f, max %.3f)   reference median %8.3f %s (min %.3f, max %.3f)   ratio %.3f" % (
         name, statistics.median(program), unit, min(program), max(program),
         statistics.median(reference), unit, min(reference), max(reference),
         statistics.median(program) / statistics.median(reference))
     if target is not None:
         line += "   target <= %.2f: %s" % (target, "met" if statistics.median(program) / statistics.median(reference) <= target else "MISSED")
     print(line)
+
+
+def answer_medians(binary):
+    """The median time of one answer in each case of the answer benchmark, in microseconds."""
+    output = subprocess.run([binary, "--benchmark_format=json", "--benchmark_min_time=0.1"], check=True,
+                            capture_output=True, text=True).stdout
+    return {b["label"]: b["real_time"] for b in json.loads(output)["benchmarks"]}
+
+
+def compare_answers(answer, baseline, runs):
+    """The answer benchmark of this build and of the baseline, interleaved, as ratios."""
+    program, other = {}, {}
+    for _ in range(runs):
+        for into, binary in ((program, answer), (other, baseline)):
+            for case, time_us in answer_medians(binary).items():
+                into.setdefault(case, []).append(time_us)
+    print("one keypad answer against the baseline: %d interleaved runs each" % runs)
+    for case in sorted(program):
+        if case in other:
+            summary("  " + case, "us", program[case], other[case])
 
 
 def main():
@@ -228,9 +251,7 @@ def main():
             idle_run([probe, "idle", str(args.idle_seconds)], idle_program, server_program)
             idle_run([reference, str(widgets), "idle", str(args.idle_seconds)], idle_reference, server_reference)
         print("running session left alone: %d runs of %d s each" % (args.idle_runs, args.idle_seconds))
-        print("%-28s program median %.4f %% of one core (min %.4f, max %.4f)   reference %.4f %%   target < 0.5 %%: %s" % (
-            "CPU of a running session", statistics.median(idle_program), min(idle_program), max(idle_program),
-            statistics.median(idle_reference), "met" if statistics.median(idle_program) < 0.5 else "MISSED"))
+        summary("CPU of a running session", "% of a core", idle_program, idle_reference, 1.5)
         if audio:
             # The program's sound stream, corked, stays connected; the reference has none.
             print("%-28s while the program runs %.4f %% (min %.4f, max %.4f)   while the reference runs %.4f %%" % (
@@ -272,6 +293,9 @@ def main():
         sys.stdout.flush()
         subprocess.run([answer, "--benchmark_repetitions=7", "--benchmark_report_aggregates_only=true",
                         "--benchmark_min_time=0.2"], check=True)
+        baseline_answer = os.path.join(os.path.abspath(args.baseline), "bench", "ladovik_bench_answer") if args.baseline else None
+        if baseline_answer and os.path.exists(baseline_answer):
+            compare_answers(answer, baseline_answer, args.runs)
     else:
         print("Google Benchmark is not installed: the answer benchmark was not built")
 

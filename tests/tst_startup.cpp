@@ -2,7 +2,6 @@
 #include "app/Application.h"
 #include "app/Exception.h"
 #include "app/Startup.h"
-#include "app/StyleManager.h"
 #include "dialogs/About.h"
 #include "dialogs/Settings.h"
 #include "dialogs/Stat.h"
@@ -10,8 +9,8 @@
 #include "platform/TrayIcon.h"
 #include "platform/WindowState.h"
 #include "support/ProgramFixture.h"
+#include "support/WithoutResources.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <stdexcept>
@@ -131,15 +130,13 @@ void StartupTest::programComesUpAndTheDrillWindowIsTheMainWindow()
 void StartupTest::missingStyleIsReportedAndTheProgramStillOpens()
 {
     FakeDesktopScope desktop;
-    QTemporaryDir empty;
-    StyleManager::SetFolder(empty.path());
+    const WithoutResources lost;
     bool opened = false;
     QTimer::singleShot(0, [&] {
         opened = Form1 && Form1->isVisible();
         Form1->close();
     });
     const int exitCode = RunProgram();
-    StyleManager::SetFolder(":/styles");
     QCOMPARE(exitCode, 0);
     QVERIFY(opened);
     QCOMPARE(desktop->errors.size(), 1);

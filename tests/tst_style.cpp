@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/StyleManager.h"
 #include "support/FakeDesktop.h"
+#include "support/WithoutResources.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
+
+#include <optional>
 
 class StyleTest : public QObject {
     Q_OBJECT
 
 private slots:
     void styleIsFoundIgnoringCase();
+    void missingStyleShowsItsBoxOnce_data();
     void missingStyleShowsItsBoxOnce();
 };
 
@@ -22,19 +25,33 @@ void StyleTest::styleIsFoundIgnoringCase()
     qApp->setStyleSheet(QString());
 }
 
+void StyleTest::missingStyleShowsItsBoxOnce_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("resources");
+    QTest::newRow("a name no style has") << "Amethyst" << true;
+    QTest::newRow("the program's style, its resources lost") << "Amethyst Kamri" << false;
+}
+
 void StyleTest::missingStyleShowsItsBoxOnce()
 {
+    QFETCH(QString, name);
+    QFETCH(bool, resources);
     FakeDesktopScope desktop;
-    QTemporaryDir empty;
-    const QString folder = StyleManager::Folder();
-    StyleManager::SetFolder(empty.path());
-    const bool found = StyleManager::TrySetStyle("Amethyst Kamri", true);
-    const bool foundQuietly = StyleManager::TrySetStyle("Amethyst Kamri", false);
-    StyleManager::SetFolder(folder);
+    bool found = true;
+    bool foundQuietly = true;
+    {
+        std::optional<WithoutResources> lost;
+        if (!resources)
+            lost.emplace();
+        found = StyleManager::TrySetStyle(name, true);
+        foundQuietly = StyleManager::TrySetStyle(name, false);
+    }
     QVERIFY(!found);
     QVERIFY(!foundQuietly);
     QCOMPARE(desktop->errors.size(), 1);
-    QCOMPARE(desktop->errors[0].text, QString("Style 'Amethyst Kamri' not found"));
+    QCOMPARE(desktop->errors[0].text, QString("Style '%1' not found").arg(name));
+    QVERIFY(qApp->styleSheet().isEmpty());
 }
 
 QTEST_MAIN(StyleTest)
