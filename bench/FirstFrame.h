@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -90,4 +91,21 @@ inline void ReportFirstFrame(int widgets)
 {
     std::printf("first-frame-ns %lld peak-rss-kb %ld widgets %d\n", RealtimeNanoseconds(), PeakRssKilobytes(), widgets);
     std::fflush(stdout);
+}
+
+// Prints the processor time of the process left alone for `seconds` as
+// "idle-cpu-percent", a percentage of one core, then calls `done`. The time
+// counts from SettleMs after the call: what a start leaves for after its first
+// frame (the sounds decoded, the MIDI system looked for) is done by then, and
+// only the steady cost of running counts.
+inline void ReportIdleCpu(int seconds, std::function<void()> done)
+{
+    constexpr int SettleMs = 3000;
+    QTimer::singleShot(SettleMs, [seconds, done = std::move(done)] {
+        const double before = CpuSeconds();
+        QTimer::singleShot(seconds * 1000, [seconds, before, done] {
+            std::printf("idle-cpu-percent %.4f\n", 100.0 * (CpuSeconds() - before) / seconds);
+            done();
+        });
+    });
 }

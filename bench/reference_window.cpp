@@ -36,11 +36,7 @@ int main(int argc, char* argv[])
                              return;
                          }
                          tick.start(1000);
-                         const double before = CpuSeconds();
-                         QTimer::singleShot(idleSeconds * 1000, [&, before] {
-                             std::printf("idle-cpu-percent %.4f\n", 100.0 * (CpuSeconds() - before) / idleSeconds);
-                             window.close();
-                         });
+                         ReportIdleCpu(idleSeconds, [&] { window.close(); });
                      });
     window.show();
     return application.exec();

@@ -72,11 +72,7 @@ int main(int argc, char* argv[])
                              return;
                          }
                          Form1->Button1->click();
-                         const double before = CpuSeconds();
-                         QTimer::singleShot(idleSeconds * 1000, [before, idleSeconds] {
-                             std::printf("idle-cpu-percent %.4f\n", 100.0 * (CpuSeconds() - before) / idleSeconds);
-                             Form1->close();
-                         });
+                         ReportIdleCpu(idleSeconds, [] { Form1->close(); });
                      });
     return RunProgram();
 }
