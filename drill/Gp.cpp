@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QLayout>
 
 TForm1* Form1 = nullptr;
@@ -46,6 +47,14 @@ QString SoundPathOf(const QPushButton& button)
     const QString separator = QDir::separator();
     return QCoreApplication::applicationDirPath() + separator + QStringLiteral("Sounds") + separator
         + button.property("SoundFile").toString();
+}
+
+QString HelpNotOpenedText(const QString& help, const QString& pages)
+{
+    return QStringLiteral("Не удалось открыть справку: на этом компьютере нет программы, которая открывает "
+                          "файлы CHM или веб-страницы.\n\nФайлы справки лежат здесь:\n%1\n%2")
+        .arg(QDir::toNativeSeparators(QFileInfo(help).absoluteFilePath()),
+             QDir::toNativeSeparators(QFileInfo(pages).absoluteFilePath()));
 }
 
 // The desktop's generator, whose every call the desktop sees.
@@ -393,9 +402,14 @@ void TForm1::N2Click()
     ShowModal(*Form2);
 }
 
+// With nothing on the desktop to open the help, the learner is told where it
+// lies, and the session goes on meanwhile.
 void TForm1::N3Click()
 {
-    OpenDocumentOrHtmlCopy(QStringLiteral("help.chm"), QStringLiteral("help/index.html"));
+    const QString help = QStringLiteral("help.chm");
+    const QString pages = QStringLiteral("help/index.html");
+    if (!OpenDocumentOrHtmlCopy(help, pages))
+        CurrentDesktop().ShowMessage(QStringLiteral("Справка"), HelpNotOpenedText(help, pages));
 }
 
 void TForm1::N4Click()

@@ -4,7 +4,7 @@
 #include <QString>
 
 // Opens a document with the desktop's application for its type. Where the
-// desktop has no such application, its HTML copy opens in the browser instead;
-// where it has neither, a message says where the two lie, without holding up
-// the program. A missing document opens nothing, silently.
-void OpenDocumentOrHtmlCopy(const QString& document, const QString& htmlCopy);
+// desktop has no such application, its HTML copy opens in the browser instead.
+// A missing document opens nothing, silently. Returns false only where the
+// document is there and neither it nor its copy has an application to open it.
+bool OpenDocumentOrHtmlCopy(const QString& document, const QString& htmlCopy);

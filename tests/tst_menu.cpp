@@ -80,6 +80,7 @@ void MenuTest::helpIsOpenedFromTheWorkingFolder()
     if (opened.isEmpty()) {
         // The learner is told where the help lies.
         QCOMPARE(desktop().messages.size(), 1);
+        QCOMPARE(desktop().messages[0].title, QString("Справка"));
         QVERIFY(desktop().messages[0].text.contains(QDir(folder.path()).filePath("help.chm")));
         QVERIFY(desktop().messages[0].text.contains(QDir(folder.path()).filePath("help/index.html")));
     } else {
