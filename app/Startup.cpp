@@ -9,6 +9,7 @@
 #include "dialogs/Settings.h"
 #include "dialogs/Stat.h"
 #include "drill/Gp.h"
+#include "memory/RememberedSettings.h"
 
 int RunEntryRoutine(const std::function<void()>& steps)
 {
@@ -34,6 +35,7 @@ void StartUp(bool withStyle)
     Application::CreateForm(Form2);
     Application::CreateForm(Form3);
     Application::CreateForm(Form4);
+    (new RememberedSettings(Form3))->RestoreAndFollow();
 }
 
 int RunProgram()

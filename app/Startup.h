@@ -8,8 +8,10 @@
 // the exit code: 0, or 1 once a failure has been reported.
 int RunEntryRoutine(const std::function<void()>& steps);
 
-// Installs the real desktop unless one is installed, prepares the application, selects the program's style unless told
-// not to, and creates the four windows in order: the program's start-up short of the message loop.
+// Installs the real desktop unless one is installed, prepares the application,
+// selects the program's style unless told not to, creates the four windows in
+// order and restores the remembered settings, if the learner keeps them: the
+// program's start-up short of the message loop.
 void StartUp(bool withStyle);
 
 // Starts up, runs the message loop until the drill window closes, and destroys

@@ -212,7 +212,11 @@ def main():
     run_folder = os.path.join(build, "run")
 
     server, display = start_xvfb()
-    environment = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8")
+    # Empty user folders: no remembered settings or journal of the developer's own.
+    user_folders = tempfile.TemporaryDirectory()
+    environment = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8",
+                       XDG_CONFIG_HOME=os.path.join(user_folders.name, "config"),
+                       XDG_DATA_HOME=os.path.join(user_folders.name, "data"))
     environment.pop("WAYLAND_DISPLAY", None)
     audio_folder = tempfile.TemporaryDirectory()
     audio, audio_address = start_audio_server(audio_folder.name)

@@ -69,6 +69,11 @@ void TForm3::RadioGroup1Click()
 {
     SetTag(Form1->Button1, 1);
     Form1->ClickButton1For(SessionEnd::Settings);
+    FillTonicBox();
+}
+
+void TForm3::FillTonicBox()
+{
     Form1->ComboBox1->clear();
     Form1->ComboBox1->addItems(NoteNamesByNotation(TonicNotation()));
     Form1->ComboBox1->SetItemIndex(0);

@@ -32,6 +32,11 @@ public:
     // "На слух": the question is played, and may be asked by its sound alone.
     bool PlaysQuestion() const { return CheckBox7->isChecked(); }
     bool QuestionByEarOnly() const { return CheckBox7->isChecked() && CheckBox8->isChecked(); }
+    // "Запоминать настройки и вести дневник занятий"
+    bool KeepsJournal() const { return CheckBox9->isChecked(); }
+
+    // The tonic box's items in the notation chosen, starting over at C.
+    void FillTonicBox();
 
     void CheckBox3Click();
     void CheckBox7Click();

@@ -227,6 +227,8 @@ void SettingsTest::defaultsClearTheReminderAndSignal()
 {
     for (QCheckBox* box : {Form3->CheckBox1, Form3->CheckBox2, Form3->CheckBox3, Form3->CheckBox5, Form3->CheckBox6})
         box->setChecked(true);
+    // The journal is the learner's choice about the program, not a drill option.
+    Form3->CheckBox9->setChecked(true);
     Form3->CheckBox4->setChecked(true);
     Form3->RadioGroup2->SetItemIndex(0);
     Form3->RadioGroup3->SetItemIndex(1);
@@ -240,6 +242,7 @@ void SettingsTest::defaultsClearTheReminderAndSignal()
     QCOMPARE(Form3->RadioGroup1->ItemIndex(), 2);
     QCOMPARE(Form3->RadioGroup2->ItemIndex(), 1);
     QCOMPARE(Form3->RadioGroup3->ItemIndex(), 3);
+    QVERIFY(Form3->CheckBox9->isChecked());
 }
 
 void SettingsTest::defaultsClearBothEarOptions()

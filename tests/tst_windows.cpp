@@ -96,8 +96,10 @@ void WindowsTest::controlsStandWhereDesigned_data()
     row("Form3", "GroupBox2", {8, 383, 417, 70}, "На слух");
     row("Form3", "CheckBox7", {16, 20, 233, 17}, "Проигрывать тонику и ноту вопроса");
     row("Form3", "CheckBox8", {16, 44, 233, 17}, "Только на слух (скрывать вопрос)");
-    row("Form3", "Button1", {232, 459, 105, 20}, "По умолчанию");
-    row("Form3", "Button2", {350, 459, 75, 20}, "OK");
+    row("Form3", "GroupBox3", {8, 459, 417, 46}, "Дневник");
+    row("Form3", "CheckBox9", {16, 20, 297, 17}, "Запоминать настройки и вести дневник занятий");
+    row("Form3", "Button1", {232, 511, 105, 20}, "По умолчанию");
+    row("Form3", "Button2", {350, 511, 75, 20}, "OK");
 
     // Right-aligned captions ending at x = 195 and wide enough for the longest.
     row("Form4", "Label1", {4, 8, 191, 18}, "Время сессии:");
@@ -174,7 +176,7 @@ void WindowsTest::windowsHaveTheirCaptionsSizesAndBorders_data()
     QTest::newRow("about box") << "Form2"
                                << "О программе" << QSize(210, 98);
     QTest::newRow("settings") << "Form3"
-                              << "Настройки" << QSize(442, 484);
+                              << "Настройки" << QSize(442, 536);
     QTest::newRow("statistics") << "Form4"
                                 << "Статистика" << QSize(289, 113);
 }
@@ -337,6 +339,7 @@ void WindowsTest::settingsTabOrder()
                                   "RadioGroup3Item3",
                                   "CheckBox7",
                                   "CheckBox8",
+                                  "CheckBox9",
                                   "Button1",
                                   "Button2"};
     QStringList chain;
@@ -404,8 +407,8 @@ void WindowsTest::radioGroupsHoldTheirItems()
 
 void WindowsTest::settingsStartAtTheirDefaults()
 {
-    for (QCheckBox* box :
-         {Form3->CheckBox1, Form3->CheckBox2, Form3->CheckBox3, Form3->CheckBox4, Form3->CheckBox5, Form3->CheckBox6})
+    for (QCheckBox* box : {Form3->CheckBox1, Form3->CheckBox2, Form3->CheckBox3, Form3->CheckBox4, Form3->CheckBox5,
+                           Form3->CheckBox6, Form3->CheckBox9})
         QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
     QVERIFY(!Form3->CheckBox4->isEnabled());
     QVERIFY(Form3->CheckBox3->isEnabled());

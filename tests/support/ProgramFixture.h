@@ -25,6 +25,7 @@ public:
     explicit ProgramFixture(bool withStyle = false, Time time = Time::Manual);
     ~ProgramFixture();
 
+
     FakeDesktop& desktop() const { return InstalledFakeDesktop(); }
     ManualClock& clock() const;
 

@@ -13,12 +13,20 @@ ProgramTest::~ProgramTest() = default;
 
 void ProgramTest::init()
 {
+    userFolders_.emplace();
     Start(ProgramFixture::Time::Manual);
 }
 
 void ProgramTest::cleanup()
 {
     program_.reset();
+    userFolders_.reset();
+}
+
+void ProgramTest::Restart()
+{
+    program_.reset();
+    Start(ProgramFixture::Time::Manual);
 }
 
 void ProgramTest::RestartOnRealTime()

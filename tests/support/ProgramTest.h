@@ -2,13 +2,16 @@
 #pragma once
 
 #include "ProgramFixture.h"
+#include "UserFolders.h"
 
 #include <QObject>
 
 #include <memory>
+#include <optional>
 
 // A test case whose every test function gets the program's four windows anew,
-// on a recording desktop and a manual clock. By default the windows are
+// on a recording desktop and a manual clock, with the user's configuration and
+// data folders empty temporary ones. By default the windows are
 // unstyled and the drill window is shown; a test case that needs the style, or
 // the drill window not yet shown, says so to the constructor.
 class ProgramTest : public QObject {
@@ -26,6 +29,9 @@ protected:
 
     // Brings the program up anew on real time, for a test of Qt's own timer delivery.
     void RestartOnRealTime();
+    // Ends the program and starts it again, in the same user folders.
+    void Restart();
+    const UserFolders& userFolders() const { return *userFolders_; }
 
 protected slots:
     void init();
@@ -36,5 +42,6 @@ private:
 
     const Styled styled_;
     const DrillWindow drillWindow_;
+    std::optional<UserFolders> userFolders_;
     std::unique_ptr<ProgramFixture> program_;
 };
