@@ -9,6 +9,7 @@
 #include "dialogs/Settings.h"
 #include "dialogs/Stat.h"
 #include "drill/Gp.h"
+#include "memory/Journal.h"
 #include "memory/RememberedSettings.h"
 
 int RunEntryRoutine(const std::function<void()>& steps)
@@ -36,6 +37,7 @@ void StartUp(bool withStyle)
     Application::CreateForm(Form3);
     Application::CreateForm(Form4);
     (new RememberedSettings(Form3))->RestoreAndFollow();
+    (new Journal(Form3))->Follow();
 }
 
 int RunProgram()

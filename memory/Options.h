@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <vector>
+
+// One of the options the program keeps: its key, and how it is read from and
+// written to its control.
+struct Option {
+    QString key;
+    std::function<QVariant()> read;
+    std::function<bool(const QVariant&)> write;   // false: the value does not fit the control
+};
+
+// Every option of the settings dialog, the tonic box's item and the drill
+// window's two radio groups, in the order they are restored: the notation of
+// the tonic names refills the tonic box, so it comes before the tonic; a
+// switch that enables another comes before the one it enables. The windows
+// must exist.
+std::vector<Option> Options();

@@ -1,0 +1,317 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "dialogs/Settings.h"
+#include "drill/Gp.h"
+#include "memory/Journal.h"
+#include "midi/MidiInput.h"
+#include "support/DrillDriver.h"
+#include "support/ProgramTest.h"
+
+#include <QDirIterator>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+#include <thread>
+
+namespace {
+
+// Reads a journal as any SQLite tool would, apart from the program.
+class JournalReader {
+public:
+    explicit JournalReader(const QString& path)
+        : name_(QStringLiteral("reader-%1").arg(++count_))
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", name_);
+        database.setDatabaseName(path);
+        database.open();
+    }
+    ~JournalReader()
+    {
+        QSqlDatabase::database(name_, false).close();
+        QSqlDatabase::removeDatabase(name_);
+    }
+
+    // One line a row, its columns joined by spaces.
+    QStringList Rows(const QString& select) const
+    {
+        QStringList rows;
+        QSqlQuery query(QSqlDatabase::database(name_, false));
+        if (!query.exec(select))
+            return {"error: " + query.lastError().text()};
+        while (query.next()) {
+            QStringList columns;
+            for (int i = 0; i < query.record().count(); ++i)
+                columns << (query.value(i).isNull() ? "NULL" : query.value(i).toString());
+            rows << columns.join(' ');
+        }
+        return rows;
+    }
+
+private:
+    static inline int count_ = 0;
+    const QString name_;
+};
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// The files set aside beside the journal.
+QStringList SetAsideBeside(const QString& journal)
+{
+    return QDir(QFileInfo(journal).path()).entryList({"journal.sqlite.*.bad"}, QDir::Files);
+}
+
+// A learner in another process; see journal_child.cpp.
+class Child {
+public:
+    Child(const UserFolders& folders, int answers)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_CONFIG_HOME", folders.Config());
+        environment.insert("XDG_DATA_HOME", folders.Data());
+        process_.setProcessEnvironment(environment);
+        process_.start(LADOVIK_JOURNAL_CHILD, {QString::number(answers)});
+    }
+    ~Child()
+    {
+        process_.kill();
+        process_.waitForFinished();
+    }
+
+    // Waits until the child says it has judged `answers` answers.
+    bool Judged(int answers)
+    {
+        const QByteArray line = "judged " + QByteArray::number(answers) + "\n";
+        QElapsedTimer waited;
+        waited.start();
+        while (!output_.contains(line) && waited.elapsed() < 20000) {
+            process_.waitForReadyRead(200);
+            output_ += process_.readAllStandardOutput();
+        }
+        return output_.contains(line);
+    }
+
+    void Kill()
+    {
+        process_.kill();
+        process_.waitForFinished();
+    }
+
+private:
+    QProcess process_;
+    QByteArray output_;
+};
+
+}   // namespace
+
+class JournalTest : public ProgramTest {
+    Q_OBJECT
+
+private slots:
+    void aSessionIsWrittenRowByRow();
+    void aKilledProgramLosesNoJudgedAnswer();
+    void twoProgramsWriteOneJournalAndNeitherLosesARow();
+    void aJournalThatCannotBeUsed_data();
+    void aJournalThatCannotBeUsed();
+    void turnedOnDuringASessionTheSessionCountsFromThere();
+
+private:
+    QString JournalFile() const { return userFolders().Data() + "/ladovik/journal.sqlite"; }
+    void AnswerOnce();
+};
+
+// Over C the right answer to question k is button k in both drills.
+void JournalTest::aSessionIsWrittenRowByRow()
+{
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    Form3->CheckBox9->setChecked(true);
+    Form3->CheckBox2->setChecked(true);
+    Form3->Edit1->setText("1");
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QVERIFY(QTest::qWaitFor([this] { return !desktop().midi.isNull(); }, 5000));
+    PoseOverC(false, 4);
+
+    clock().Advance(1500);
+    ScriptNextDraws(3, 2);
+    Press(4);   // right, by the mouse
+    clock().Advance(700);
+    ScriptNextDraws(4, 7);
+    SendKeyClick(Form1, Qt::Key_D, "d");   // E: wrong, by the piano row
+    clock().Advance(300);
+    ScriptNextDraws(5, 9);
+    std::thread([midi = desktop().midi.data()] { midi->Deliver({0x90, 62, 90}); }).join();   // D: right, by MIDI
+    QTRY_COMPARE(Form1->CorrectCount, 2);
+    Form3->CheckBox7->setChecked(true);
+    Form3->CheckBox8->setChecked(true);
+    clock().Advance(2000);
+    Press(9);   // right, by ear
+    clock().Advance(60000);   // the time limit ends the session
+
+    const JournalReader journal(JournalFile());
+    QCOMPARE(journal.Rows("SELECT id, ended_by FROM sessions"), QStringList({"1 time limit"}));
+    QCOMPARE(journal.Rows("SELECT session_id, answer_ms, tonic, mode, item, answer, right, by_ear, input "
+                          "FROM answers ORDER BY id"),
+             QStringList({"1 1500 0 degree 4 4 1 0 click", "1 700 0 degree 2 4 0 0 piano key",
+                          "1 1000 0 degree 2 2 1 0 midi", "1 2000 0 degree 9 9 1 1 click"}));
+    // Answer times in UTC: within this test's run, each after its question.
+    const QStringList times = journal.Rows("SELECT posed_utc_ms, answered_utc_ms FROM answers ORDER BY id");
+    for (const QString& row : times) {
+        const qint64 posed = row.section(' ', 0, 0).toLongLong();
+        const qint64 answered = row.section(' ', 1, 1).toLongLong();
+        QVERIFY2(posed <= answered && posed >= before - 10000 && answered <= QDateTime::currentMSecsSinceEpoch(),
+                 qPrintable(row));
+    }
+    const QStringList options = journal.Rows("SELECT options FROM sessions");
+    const QJsonObject inForce = QJsonDocument::fromJson(options.value(0).toUtf8()).object();
+    QCOMPARE(inForce.value("settings/timeLimit").toBool(), true);
+    QCOMPARE(inForce.value("settings/timeLimitMinutes").toString(), QString("1"));
+    QCOMPARE(inForce.value("drill/mode").toInt(), 0);
+    QCOMPARE(journal.Rows("PRAGMA user_version"), QStringList({QString::number(Journal::SchemaVersion)}));
+    QCOMPARE(journal.Rows("PRAGMA journal_mode"), QStringList({"wal"}));
+    QVERIFY(desktop().messages.isEmpty());
+}
+
+void JournalTest::aKilledProgramLosesNoJudgedAnswer()
+{
+    Child child(userFolders(), 12);
+    QVERIFY(child.Judged(12));
+    child.Kill();
+
+    const JournalReader journal(JournalFile());
+    QCOMPARE(journal.Rows("SELECT count(*), sum(right) FROM answers"), QStringList({"12 8"}));
+    QCOMPARE(journal.Rows("SELECT count(*), count(ended_utc_ms) FROM sessions"), QStringList({"1 0"}));
+}
+
+void JournalTest::twoProgramsWriteOneJournalAndNeitherLosesARow()
+{
+    Child first(userFolders(), 60);
+    Child second(userFolders(), 60);
+    QVERIFY(first.Judged(60));
+    QVERIFY(second.Judged(60));
+    first.Kill();
+    second.Kill();
+
+    const JournalReader journal(JournalFile());
+    QCOMPARE(journal.Rows("SELECT session_id, count(*) FROM answers GROUP BY session_id"),
+             QStringList({"1 60", "2 60"}));
+}
+
+void JournalTest::AnswerOnce()
+{
+    Form3->CheckBox9->setChecked(true);
+    PoseOverC(true, 5);
+    Press(5);
+    Form1->Button1->click();
+}
+
+void JournalTest::aJournalThatCannotBeUsed_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("setAside");   // else left exactly as it was, or made anew where it was empty
+    QTest::addColumn<QString>("told");   // a word of the one message; empty: no message
+    QTest::addColumn<int>("rows");   // answers in the journal afterwards
+    QTest::newRow("not a database") << "text" << true << "повреждён" << 1;
+    QTest::newRow("a damaged journal") << "truncated" << true << "повреждён" << 1;
+    QTest::newRow("from a newer version") << "newer" << false << "более новой версией" << 0;
+    QTest::newRow("its folder cannot be made") << "blocked" << false << "Не удалось" << 0;
+    QTest::newRow("an empty file") << "empty" << false << "" << 1;
+}
+
+void JournalTest::aJournalThatCannotBeUsed()
+{
+    QFETCH(QString, fault);
+    QFETCH(bool, setAside);
+    QFETCH(QString, told);
+    QFETCH(int, rows);
+    const QString path = JournalFile();
+    if (fault == "text") {
+        WriteFile(path, QByteArray("Мой дневник\n").repeated(400));
+    } else if (fault == "truncated") {
+        // A real journal of many pages, cut in half.
+        AnswerOnce();
+        Restart();
+        {
+            const JournalReader journal(path);
+            journal.Rows(
+                "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 3000) "
+                "INSERT INTO answers (session_id, posed_utc_ms, answered_utc_ms, answer_ms, tonic, mode, "
+                "item, answer, right, by_ear, input) SELECT 1, k, k, 0, 0, 'note', 1, 1, 1, 0, 'click' FROM n");
+            journal.Rows("PRAGMA wal_checkpoint(TRUNCATE)");
+            journal.Rows("PRAGMA journal_mode=DELETE");
+        }
+        QFile file(path);
+        QVERIFY(file.size() > 40000);
+        QVERIFY(file.resize(file.size() / 2));
+    } else if (fault == "newer") {
+        {
+            QDir().mkpath(QFileInfo(path).path());
+            const JournalReader journal(path);
+            journal.Rows("CREATE TABLE answers (x)");
+            journal.Rows("PRAGMA user_version=99");
+        }
+    } else if (fault == "blocked") {
+        WriteFile(userFolders().Data() + "/ladovik", "a file where the journal's folder belongs");
+    } else if (fault == "empty") {
+        WriteFile(path, QByteArray());
+    }
+    const QByteArray before = Contents(path);
+    Restart();
+
+    AnswerOnce();
+    AnswerOnce();   // a second session: still one message at the most
+    QCOMPARE(Form1->CorrectCount, 0);   // counted and stopped twice: the drill went on
+
+    QCOMPARE(desktop().messages.size(), told.isEmpty() ? 0 : 1);
+    if (!told.isEmpty())
+        QVERIFY2(desktop().messages[0].text.contains(told), qPrintable(desktop().messages[0].text));
+    QVERIFY(desktop().errors.isEmpty());
+    const QStringList aside = SetAsideBeside(path);
+    if (setAside) {
+        QCOMPARE(aside.size(), 1);
+        const QString asidePath = QFileInfo(path).path() + "/" + aside[0];
+        QCOMPARE(Contents(asidePath), before);
+        QVERIFY2(desktop().messages[0].text.contains(asidePath), qPrintable(desktop().messages[0].text));
+    } else {
+        QVERIFY(aside.isEmpty());
+        if (fault != "empty" && fault != "blocked")
+            QCOMPARE(Contents(path), before);
+    }
+    if (rows > 0) {
+        const JournalReader journal(path);
+        QCOMPARE(journal.Rows("SELECT count(*) FROM answers"), QStringList({QString::number(rows * 2)}));
+    }
+}
+
+void JournalTest::turnedOnDuringASessionTheSessionCountsFromThere()
+{
+    PoseOverC(true, 3);
+    Press(3);
+    Form3->CheckBox9->setChecked(true);
+    const int next = Form1->Question;
+    Press(next);
+    Form1->Button1->click();
+
+    const JournalReader journal(JournalFile());
+    QCOMPARE(journal.Rows("SELECT count(*) FROM answers"), QStringList({"1"}));
+    QCOMPARE(journal.Rows("SELECT ended_by FROM sessions"), QStringList({"stop"}));
+}
+
+QTEST_MAIN(JournalTest)
+#include "tst_journal.moc"
