@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A learner in another process, for the journal's tests: starts the program
 // with the journal on, answers ANSWERS questions and says so on standard output
-// after each ("judged N"), then waits until it is killed. The user folders come
+// once each judgement is on the screen ("judged N", a frame after the answer),
+// then waits until it is killed. The user folders come
 // from the environment.
 // Usage: journal_child ANSWERS
 #include "dialogs/Settings.h"
@@ -10,8 +11,12 @@
 #include "support/ProgramFixture.h"
 
 #include <QApplication>
+#include <QTest>
 
 #include <cstdio>
+
+// The judgement reaches the screen with the next frame.
+constexpr int FrameMs = 17;
 
 int main(int argc, char* argv[])
 {
@@ -26,6 +31,7 @@ int main(int argc, char* argv[])
         const int question = Form1->Question;
         program.clock().Advance(250);
         Press(k % 3 == 0 ? (question + 1) % 12 : question);   // every third answer wrong
+        QTest::qWait(FrameMs);
         std::printf("judged %d\n", k);
         std::fflush(stdout);
     }

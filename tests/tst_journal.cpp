@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/Settings.h"
 #include "drill/Gp.h"
-#include "memory/Journal.h"
+#include "memory/JournalWriter.h"
 #include "midi/MidiInput.h"
 #include "support/DrillDriver.h"
 #include "support/ProgramTest.h"
@@ -20,42 +20,32 @@
 
 namespace {
 
-// Reads a journal as any SQLite tool would, apart from the program.
-class JournalReader {
-public:
-    explicit JournalReader(const QString& path)
-        : name_(QStringLiteral("reader-%1").arg(++count_))
+// Reads a journal as any SQLite tool would, apart from the program: one line
+// a row, its columns joined by spaces. A journal not there yet has no rows.
+QStringList JournalRows(const QString& path, const QString& statement)
+{
+    static int connections = 0;
+    const QString name = QStringLiteral("reader-%1").arg(++connections);
+    QStringList rows;
+    if (!QFileInfo::exists(path))
+        return rows;
     {
-        QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", name_);
+        QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", name);
         database.setDatabaseName(path);
-        database.open();
-    }
-    ~JournalReader()
-    {
-        QSqlDatabase::database(name_, false).close();
-        QSqlDatabase::removeDatabase(name_);
-    }
-
-    // One line a row, its columns joined by spaces.
-    QStringList Rows(const QString& select) const
-    {
-        QStringList rows;
-        QSqlQuery query(QSqlDatabase::database(name_, false));
-        if (!query.exec(select))
-            return {"error: " + query.lastError().text()};
+        database.setConnectOptions("QSQLITE_BUSY_TIMEOUT=5000");
+        QSqlQuery query(database);
+        if (!database.open() || !query.exec(statement))
+            rows << "error: " + query.lastError().text();
         while (query.next()) {
             QStringList columns;
             for (int i = 0; i < query.record().count(); ++i)
                 columns << (query.value(i).isNull() ? "NULL" : query.value(i).toString());
             rows << columns.join(' ');
         }
-        return rows;
     }
-
-private:
-    static inline int count_ = 0;
-    const QString name_;
-};
+    QSqlDatabase::removeDatabase(name);
+    return rows;
+}
 
 QByteArray Contents(const QString& path)
 {
@@ -164,27 +154,28 @@ void JournalTest::aSessionIsWrittenRowByRow()
     Press(9);   // right, by ear
     clock().Advance(60000);   // the time limit ends the session
 
-    const JournalReader journal(JournalFile());
-    QCOMPARE(journal.Rows("SELECT id, ended_by FROM sessions"), QStringList({"1 time limit"}));
-    QCOMPARE(journal.Rows("SELECT session_id, answer_ms, tonic, mode, item, answer, right, by_ear, input "
-                          "FROM answers ORDER BY id"),
+    const QString journal = JournalFile();
+    QTRY_COMPARE(JournalRows(journal, "SELECT id, ended_by FROM sessions"), QStringList({"1 time limit"}));
+    QCOMPARE(JournalRows(journal,
+                         "SELECT session_id, answer_ms, tonic, mode, item, answer, right, by_ear, input "
+                         "FROM answers ORDER BY id"),
              QStringList({"1 1500 0 degree 4 4 1 0 click", "1 700 0 degree 2 4 0 0 piano key",
                           "1 1000 0 degree 2 2 1 0 midi", "1 2000 0 degree 9 9 1 1 click"}));
     // Answer times in UTC: within this test's run, each after its question.
-    const QStringList times = journal.Rows("SELECT posed_utc_ms, answered_utc_ms FROM answers ORDER BY id");
+    const QStringList times = JournalRows(journal, "SELECT posed_utc_ms, answered_utc_ms FROM answers ORDER BY id");
     for (const QString& row : times) {
         const qint64 posed = row.section(' ', 0, 0).toLongLong();
         const qint64 answered = row.section(' ', 1, 1).toLongLong();
         QVERIFY2(posed <= answered && posed >= before - 10000 && answered <= QDateTime::currentMSecsSinceEpoch(),
                  qPrintable(row));
     }
-    const QStringList options = journal.Rows("SELECT options FROM sessions");
+    const QStringList options = JournalRows(journal, "SELECT options FROM sessions");
     const QJsonObject inForce = QJsonDocument::fromJson(options.value(0).toUtf8()).object();
     QCOMPARE(inForce.value("settings/timeLimit").toBool(), true);
     QCOMPARE(inForce.value("settings/timeLimitMinutes").toString(), QString("1"));
     QCOMPARE(inForce.value("drill/mode").toInt(), 0);
-    QCOMPARE(journal.Rows("PRAGMA user_version"), QStringList({QString::number(Journal::SchemaVersion)}));
-    QCOMPARE(journal.Rows("PRAGMA journal_mode"), QStringList({"wal"}));
+    QCOMPARE(JournalRows(journal, "PRAGMA user_version"), QStringList({QString::number(JournalWriter::SchemaVersion)}));
+    QCOMPARE(JournalRows(journal, "PRAGMA journal_mode"), QStringList({"wal"}));
     QVERIFY(desktop().messages.isEmpty());
 }
 
@@ -194,9 +185,9 @@ void JournalTest::aKilledProgramLosesNoJudgedAnswer()
     QVERIFY(child.Judged(12));
     child.Kill();
 
-    const JournalReader journal(JournalFile());
-    QCOMPARE(journal.Rows("SELECT count(*), sum(right) FROM answers"), QStringList({"12 8"}));
-    QCOMPARE(journal.Rows("SELECT count(*), count(ended_utc_ms) FROM sessions"), QStringList({"1 0"}));
+    const QString journal = JournalFile();
+    QCOMPARE(JournalRows(journal, "SELECT count(*), sum(right) FROM answers"), QStringList({"12 8"}));
+    QCOMPARE(JournalRows(journal, "SELECT count(*), count(ended_utc_ms) FROM sessions"), QStringList({"1 0"}));
 }
 
 void JournalTest::twoProgramsWriteOneJournalAndNeitherLosesARow()
@@ -208,8 +199,8 @@ void JournalTest::twoProgramsWriteOneJournalAndNeitherLosesARow()
     first.Kill();
     second.Kill();
 
-    const JournalReader journal(JournalFile());
-    QCOMPARE(journal.Rows("SELECT session_id, count(*) FROM answers GROUP BY session_id"),
+    const QString journal = JournalFile();
+    QCOMPARE(JournalRows(journal, "SELECT session_id, count(*) FROM answers GROUP BY session_id"),
              QStringList({"1 60", "2 60"}));
 }
 
@@ -248,23 +239,23 @@ void JournalTest::aJournalThatCannotBeUsed()
         AnswerOnce();
         Restart();
         {
-            const JournalReader journal(path);
-            journal.Rows(
-                "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 3000) "
-                "INSERT INTO answers (session_id, posed_utc_ms, answered_utc_ms, answer_ms, tonic, mode, "
-                "item, answer, right, by_ear, input) SELECT 1, k, k, 0, 0, 'note', 1, 1, 1, 0, 'click' FROM n");
-            journal.Rows("PRAGMA wal_checkpoint(TRUNCATE)");
-            journal.Rows("PRAGMA journal_mode=DELETE");
+            const QString& journal = path;
+            JournalRows(journal,
+                        "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 3000) "
+                        "INSERT INTO answers (session_id, posed_utc_ms, answered_utc_ms, answer_ms, tonic, mode, "
+                        "item, answer, right, by_ear, input) SELECT 1, k, k, 0, 0, 'note', 1, 1, 1, 0, 'click' FROM n");
+            JournalRows(journal, "PRAGMA wal_checkpoint(TRUNCATE)");
+            JournalRows(journal, "PRAGMA journal_mode=DELETE");
         }
         QFile file(path);
         QVERIFY(file.size() > 40000);
         QVERIFY(file.resize(file.size() / 2));
     } else if (fault == "newer") {
         {
-            QDir().mkpath(QFileInfo(path).path());
-            const JournalReader journal(path);
-            journal.Rows("CREATE TABLE answers (x)");
-            journal.Rows("PRAGMA user_version=99");
+            WriteFile(path, QByteArray());
+            const QString& journal = path;
+            JournalRows(journal, "CREATE TABLE answers (x)");
+            JournalRows(journal, "PRAGMA user_version=99");
         }
     } else if (fault == "blocked") {
         WriteFile(userFolders().Data() + "/ladovik", "a file where the journal's folder belongs");
@@ -277,6 +268,11 @@ void JournalTest::aJournalThatCannotBeUsed()
     AnswerOnce();
     AnswerOnce();   // a second session: still one message at the most
     QCOMPARE(Form1->CorrectCount, 0);   // counted and stopped twice: the drill went on
+    if (rows > 0)
+        QTRY_COMPARE(JournalRows(path, "SELECT count(*) FROM answers"), QStringList({QString::number(rows * 2)}));
+    else
+        QTRY_COMPARE(desktop().messages.size(), 1);
+    QTest::qWait(100);   // anything more the writer had to tell comes meanwhile
 
     QCOMPARE(desktop().messages.size(), told.isEmpty() ? 0 : 1);
     if (!told.isEmpty())
@@ -293,10 +289,6 @@ void JournalTest::aJournalThatCannotBeUsed()
         if (fault != "empty" && fault != "blocked")
             QCOMPARE(Contents(path), before);
     }
-    if (rows > 0) {
-        const JournalReader journal(path);
-        QCOMPARE(journal.Rows("SELECT count(*) FROM answers"), QStringList({QString::number(rows * 2)}));
-    }
 }
 
 void JournalTest::turnedOnDuringASessionTheSessionCountsFromThere()
@@ -307,10 +299,11 @@ void JournalTest::turnedOnDuringASessionTheSessionCountsFromThere()
     const int next = Form1->Question;
     Press(next);
     Form1->Button1->click();
+    Restart();   // all that was handed to the writer is written
 
-    const JournalReader journal(JournalFile());
-    QCOMPARE(journal.Rows("SELECT count(*) FROM answers"), QStringList({"1"}));
-    QCOMPARE(journal.Rows("SELECT ended_by FROM sessions"), QStringList({"stop"}));
+    const QString journal = JournalFile();
+    QCOMPARE(JournalRows(journal, "SELECT count(*) FROM answers"), QStringList({"1"}));
+    QCOMPARE(JournalRows(journal, "SELECT ended_by FROM sessions"), QStringList({"stop"}));
 }
 
 QTEST_MAIN(JournalTest)
