@@ -10,6 +10,7 @@ The layers, lowest first (the README's folder table says what each holds):
   frame     app/'s application frame, and the real desktop made of the layers below
   windows   drill/ and dialogs/
   memory    memory/: what the program keeps between runs
+  progress  progress/: the progress window and its figures
   startup   app/'s start-up and entry routine
 A file may include its own layer and those below.
 Usage: check-layers.py SOURCE_ROOT
@@ -18,11 +19,11 @@ import pathlib
 import re
 import sys
 
-LAYERS = ["rules", "platform", "devices", "widgets", "frame", "windows", "memory", "startup"]
+LAYERS = ["rules", "platform", "devices", "widgets", "frame", "windows", "memory", "progress", "startup"]
 RULES = {"drill/DrillRules", "drill/DrillEvents", "drill/NoteOnRule"}
 STARTUP = {"app/Startup", "app/main"}
 FOLDERS = {"tables": "rules", "platform": "platform", "sound": "devices", "midi": "devices",
-           "widgets": "widgets", "app": "frame", "drill": "windows", "dialogs": "windows", "memory": "memory"}
+           "widgets": "widgets", "app": "frame", "drill": "windows", "dialogs": "windows", "memory": "memory", "progress": "progress"}
 
 
 def layer_of(path):
