@@ -106,14 +106,6 @@ void RtMidiKeyboards::Receive(double, std::vector<unsigned char>* message, void*
         static_cast<RtMidiKeyboards*>(keyboards)->receiver_(*message);
 }
 
-std::set<std::string> RtMidiKeyboards::Sources() const
-{
-    std::set<std::string> names;
-    for (const auto& source : sources_)
-        names.insert(source.first);
-    return names;
-}
-
 // The list of sources, read again on every tick, is compared with the ports open.
 void RtMidiKeyboards::Scan()
 {

@@ -23,15 +23,20 @@ public:
     std::unique_ptr<MidiKeyboards> Listen(Receiver receiver) override;
 };
 
+// JACK where a JACK server runs (it carries the MIDI of a desktop set up for
+// it), else the ALSA sequencer where the system has one, else none.
+enum class MidiSystem { None, Alsa, Jack };
+
 // The keyboards as RtMidi sees them; the sources are read again on the thread
 // that started listening, every ScanIntervalMs.
 class RtMidiKeyboards : public MidiKeyboards {
 public:
+    // MIDI systems tell no one about a device plugged in or out, so the list of
+    // sources is read again this often.
+    static constexpr int ScanIntervalMs = 1500;
+
     explicit RtMidiKeyboards(MidiModule::Receiver receiver);
     ~RtMidiKeyboards() override;
-
-    MidiSystem System() const override { return system_; }
-    std::set<std::string> Sources() const override;
 
 private:
     static void Receive(double, std::vector<unsigned char>* message, void* keyboards);

@@ -1,17 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/Settings.h"
 #include "drill/Gp.h"
-#include "midi/SystemMidiInput.h"
+#include "midi/MidiInput.h"
 #include "support/DrillDriver.h"
 #include "support/KeypadClicks.h"
 #include "support/NoteFiles.h"
 #include "support/PrivateJackServer.h"
 #include "support/ProgramFixture.h"
 
+#include <QPluginLoader>
+#include <QRegularExpression>
 #include <QtTest>
-
-#include <RtMidi.h>
-#include <jack/jack.h>
 
 #include <memory>
 
@@ -19,69 +18,129 @@ namespace {
 
 using Message = std::vector<unsigned char>;
 
-// A keyboard plugged into the MIDI server: a JACK client with one MIDI output.
-class Keyboard {
-public:
-    explicit Keyboard(const std::string& name)
-        : out_(RtMidi::UNIX_JACK, name)
-    {
-        out_.openVirtualPort("keys");
-    }
+// The program reads the list of sources every 1.5 s: two readings, and slack
+// for a busy machine.
+constexpr int ConnectWithinMs = 6000;
 
-    void Send(Message message) { out_.sendMessage(&message); }
-
-private:
-    RtMidiOut out_;
-};
-
-// What the MIDI server itself says about a port's connections.
+// What the MIDI server itself says about its ports and their connections, read
+// by jack_lsp in a process of its own: a JACK client in this process would
+// share libjack's state with the program's.
 class Patchbay {
 public:
-    Patchbay()
-        : client_(jack_client_open("patchbay", JackNoStartServer, nullptr))
+    // Every port with the ports it is connected to; empty where no server answers.
+    static QMap<QString, QStringList> Ports()
     {
-    }
-    ~Patchbay()
-    {
-        if (client_)
-            jack_client_close(client_);
+        QProcess lister;
+        lister.start(PrivateJackServer::Tool(QStringLiteral("jack_lsp")), {QStringLiteral("-c")});
+        if (!lister.waitForFinished(5000)) {
+            lister.kill();
+            lister.waitForFinished();
+            return {};
+        }
+        QMap<QString, QStringList> ports;
+        QString port;
+        for (const QString& line : QString::fromUtf8(lister.readAllStandardOutput()).split('\n')) {
+            if (line.trimmed().isEmpty())
+                continue;
+            if (line.front().isSpace())
+                ports[port] << line.trimmed();
+            else
+                ports[port = line];
+        }
+        return ports;
     }
 
-    bool Opened() const { return client_ != nullptr; }
+    static QStringList ConnectionsOf(const QString& port) { return Ports().value(port); }
 
-    // The full names of the output ports of a client whose name starts so.
-    QStringList OutputsOf(const QString& client) const
+    // The ports and their connections in a line, for a failure's message.
+    static QString Described()
+    {
+        QStringList lines;
+        const QMap<QString, QStringList> ports = Ports();
+        for (auto port = ports.begin(); port != ports.end(); ++port)
+            lines << port.key() + (port->isEmpty() ? QString() : " -> " + port->join(", "));
+        return lines.isEmpty() ? QStringLiteral("no server answers") : lines.join("; ");
+    }
+
+    // Whether the port is one of the program's: "Ладовик-01:Ответы" and the like.
+    static bool ProgramPort(const QString& port)
+    {
+        static const QRegularExpression name(QStringLiteral("^Ладовик(-[0-9]+)?:Ответы$"));
+        return name.match(port).hasMatch();
+    }
+
+    // The program's own ports, one for each source it listens to.
+    static QStringList ProgramPorts()
     {
         QStringList names;
-        const char** ports
-            = jack_get_ports(client_, qPrintable("^" + client), JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput);
-        for (int i = 0; ports && ports[i]; ++i)
-            names << QString::fromUtf8(ports[i]);
-        jack_free(ports);
+        for (const QString& port : Ports().keys())
+            if (ProgramPort(port))
+                names << port;
         return names;
     }
 
-    QStringList ConnectionsOf(const QString& port) const
+    // Whether the port is connected to one of the program's ports, and only to that.
+    static bool ConnectedToProgram(const QString& port)
     {
-        QStringList names;
-        jack_port_t* handle = jack_port_by_name(client_, port.toUtf8().constData());
-        const char** connections = handle ? jack_port_get_all_connections(client_, handle) : nullptr;
-        for (int i = 0; connections && connections[i]; ++i)
-            names << QString::fromUtf8(connections[i]);
-        jack_free(connections);
-        return names;
+        const QStringList connections = ConnectionsOf(port);
+        return connections.size() == 1 && ProgramPort(connections[0]);
+    }
+};
+
+// A keyboard plugged into the MIDI server, as a real one: a process with a
+// JACK client NAME and one MIDI output NAME:keys. Unplugged with the object.
+class Keyboard {
+public:
+    explicit Keyboard(const QString& name)
+        : port_(name + ":keys")
+    {
+        process_.start(QStringLiteral(LADOVIK_JACK_KEYBOARD), {name});
+        plugged_ = process_.waitForReadyRead(5000) && process_.readLine().trimmed() == "ready";
+    }
+    ~Keyboard()
+    {
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(3000)) {
+            process_.kill();
+            process_.waitForFinished();
+        }
+    }
+
+    bool Plugged() const { return plugged_; }
+    QString Port() const { return port_; }
+
+    void Send(const Message& message)
+    {
+        QString line;
+        for (unsigned char byte : message)
+            line += QString::asprintf("%02x ", byte);
+        process_.write((line + '\n').toLatin1());
+        process_.waitForBytesWritten(1000);
     }
 
 private:
-    jack_client_t* client_;
+    QProcess process_;
+    QString port_;
+    bool plugged_ = false;
 };
 
-constexpr int ConnectWithinMs = MidiKeyboards::ScanIntervalMs * 2 + 3000;
+// The server may drop what goes over a connection it is still putting in
+// order: the keyboard plays until a note of it arrives.
+bool PlayUntilHeard(Keyboard& keyboard, int pitchClass, const QList<int>& heard)
+{
+    for (int attempt = 0; attempt < 25; ++attempt) {
+        keyboard.Send({0x90, static_cast<unsigned char>(60 + pitchClass), 64});
+        if (QTest::qWaitFor([&] { return heard.contains(pitchClass); }, 200))
+            return true;
+    }
+    return false;
+}
 
 }   // namespace
 
 // The program's real MIDI input, through the MIDI module, against a real MIDI
-// server: keyboards plugged in before and after the start, notes played on them.
+// server: keyboards plugged in before and after the start, notes played on
+// them.
 class MidiServerTest : public QObject {
     Q_OBJECT
 
@@ -99,6 +158,8 @@ void MidiServerTest::initTestCase()
     server_ = std::make_unique<PrivateJackServer>(QStringLiteral("ladovik-test-"));
     if (!server_->Failure().isEmpty())
         QSKIP(qPrintable("no MIDI server here: " + server_->Failure()));
+    QPluginLoader module(QStringLiteral(LADOVIK_MIDI_MODULE));
+    QVERIFY2(module.load(), qPrintable("the MIDI module does not load: " + module.errorString()));
 }
 
 void MidiServerTest::cleanupTestCase()
@@ -109,49 +170,35 @@ void MidiServerTest::cleanupTestCase()
 void MidiServerTest::keyboardsOnAJackServerAnswer()
 {
     auto first = std::make_unique<Keyboard>("first-keyboard");
+    QVERIFY(first->Plugged());
     ProgramFixture program;
     program.desktop().midiModule = QStringLiteral(LADOVIK_MIDI_MODULE);
     Form3->CheckBox6->setChecked(true);
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
     QTRY_VERIFY(!program.desktop().midi.isNull());
-    auto* input = dynamic_cast<SystemMidiInput*>(program.desktop().midi.data());
-    QVERIFY(input);
-    QVERIFY2(input->Keyboards(), "the MIDI module did not load");
-    QCOMPARE(input->Keyboards()->System(), MidiSystem::Jack);
+    MidiInput* input = program.desktop().midi.data();
 
     // The program connects by itself to the keyboard there at its start, and
-    // to one plugged in while it runs.
-    const Patchbay patchbay;
-    QVERIFY(patchbay.Opened());
-    const QStringList firstPorts = patchbay.OutputsOf("first-keyboard");
-    QCOMPARE(firstPorts.size(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(patchbay.ConnectionsOf(firstPorts[0]).size(), 1, ConnectWithinMs);
-    const QString programPort = patchbay.ConnectionsOf(firstPorts[0])[0];
-    QVERIFY2(programPort.startsWith("Ладовик") && programPort.endsWith(":Ответы"), qPrintable(programPort));
-    qInfo("%s -> %s", qPrintable(firstPorts[0]), qPrintable(programPort));
+    // to one plugged in while it runs, each to a port of its own.
+    QTRY_VERIFY2_WITH_TIMEOUT(Patchbay::ConnectedToProgram(first->Port()), qPrintable(Patchbay::Described()),
+                              ConnectWithinMs);
+    const QString firstProgramPort = Patchbay::ConnectionsOf(first->Port())[0];
+    qInfo("%s -> %s", qPrintable(first->Port()), qPrintable(firstProgramPort));
 
     Keyboard second("second-keyboard");
-    const QStringList secondPorts = patchbay.OutputsOf("second-keyboard");
-    QCOMPARE(secondPorts.size(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(patchbay.ConnectionsOf(secondPorts[0]).size(), 1, ConnectWithinMs);
-    qInfo("%s -> %s", qPrintable(secondPorts[0]), qPrintable(patchbay.ConnectionsOf(secondPorts[0])[0]));
-    QCOMPARE(input->Keyboards()->Sources().size(), size_t(2));
+    QVERIFY(second.Plugged());
+    QTRY_VERIFY2_WITH_TIMEOUT(Patchbay::ConnectedToProgram(second.Port()), qPrintable(Patchbay::Described()),
+                              ConnectWithinMs);
+    qInfo("%s -> %s", qPrintable(second.Port()), qPrintable(Patchbay::ConnectionsOf(second.Port())[0]));
+    QCOMPARE(Patchbay::ProgramPorts().size(), 2);
 
-    // The server may drop what goes over a connection it is still putting in
-    // order: each keyboard plays until a note of it arrives. No session runs,
-    // so the notes answer nothing.
+    // No session runs, so the notes answer nothing.
     const KeypadClicks clicks;
     QList<int> heard;
     connect(input, &MidiInput::Meaning, this, [&heard](int pitchClass) { heard.append(pitchClass); });
-    for (auto [keyboard, pitchClass] : {std::pair<Keyboard*, int>{first.get(), 5}, {&second, 6}}) {
-        bool arrived = false;
-        for (int attempt = 0; attempt < 25 && !arrived; ++attempt) {
-            keyboard->Send({0x90, static_cast<unsigned char>(60 + pitchClass), 64});
-            arrived = QTest::qWaitFor([&] { return heard.contains(pitchClass); }, 200);
-        }
-        QVERIFY2(arrived, qPrintable(QString("no note from keyboard %1 arrived").arg(pitchClass)));
-    }
+    QVERIFY2(PlayUntilHeard(*first, 5, heard), "no note from the first keyboard arrived");
+    QVERIFY2(PlayUntilHeard(second, 6, heard), "no note from the second keyboard arrived");
     QTest::qWait(300);
     QVERIFY(clicks.answers.isEmpty());
     QVERIFY(program.desktop().sounds.isEmpty());
@@ -176,9 +223,11 @@ void MidiServerTest::keyboardsOnAJackServerAnswer()
     play(second, 2, {0x90, 74, 100});   // D5
     QTRY_COMPARE_WITH_TIMEOUT(clicks.answers, QList<int>({0, 1, 9, 2}), 5000);
 
-    // The first one unplugged: the program lets go of it and goes on with the other.
+    // The first one unplugged: the program lets go of its port and goes on with the other.
     first.reset();
-    QTRY_COMPARE_WITH_TIMEOUT(input->Keyboards()->Sources().size(), size_t(1), ConnectWithinMs);
+    QTRY_COMPARE_WITH_TIMEOUT(Patchbay::ProgramPorts().size(), 1, ConnectWithinMs);
+    QVERIFY(!Patchbay::ProgramPorts().contains(firstProgramPort));
+    QVERIFY(Patchbay::ConnectedToProgram(second.Port()));
     play(second, 4, {0x92, 40, 100});   // E2, channel 3
     QTRY_COMPARE_WITH_TIMEOUT(clicks.answers, QList<int>({0, 1, 9, 2, 4}), 5000);
 
