@@ -130,8 +130,8 @@ int main(int argc, char* argv[])
     if (!PrepareDisplayPlatform(argc, argv))
         return 1;
 
-    // Up before the program looks for a MIDI system, which it picks once, so
-    // that it listens on JACK.
+    // Up before the program looks for a MIDI system, so that it listens on
+    // JACK from the first note on.
     const PrivateJackServer jack(QStringLiteral("ladovik-bench-"));
 
     ReportingApplication application(argc, argv);

@@ -28,7 +28,7 @@ public:
     // desktop set up for it), else on the ALSA sequencer, and on whichever comes
     // up or back later. Neither a missing MIDI system nor a failing device is
     // reported: there is just no message. Called on a thread with an event loop,
-    // the GUI thread, where the work of listening is done.
+    // the GUI thread, where the MIDI systems' word of their sources is taken.
     virtual std::unique_ptr<MidiKeyboards> Listen(Receiver receiver) = 0;
 };
 

@@ -1,26 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/Settings.h"
 #include "drill/Gp.h"
-#include "midi/MidiInput.h"
+#include "drill/NoteOnRule.h"
+#include "midi/SystemMidiInput.h"
 #include "support/DrillDriver.h"
 #include "support/KeypadClicks.h"
 #include "support/NoteFiles.h"
 #include "support/PrivateJackServer.h"
 #include "support/ProgramFixture.h"
 
+#include <QElapsedTimer>
 #include <QPluginLoader>
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <signal.h>
+
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
 using Message = std::vector<unsigned char>;
 
-// The program reads the list of sources every 1.5 s: two readings, and slack
+// The program hears of a port as the server registers it; the rest is slack
 // for a busy machine.
-constexpr int ConnectWithinMs = 6000;
+constexpr int ConnectWithinMs = 5000;
 
 // What the MIDI server itself says about its ports and their connections, read
 // by jack_lsp in a process of its own: a JACK client in this process would
@@ -62,10 +68,10 @@ public:
         return lines.isEmpty() ? QStringLiteral("no server answers") : lines.join("; ");
     }
 
-    // Whether the port is one of the program's: "Ладовик-01:Ответы" and the like.
+    // Whether the port is one of the program's: "Ладовик:Ответы", "Ладовик:Ответы 2" …
     static bool ProgramPort(const QString& port)
     {
-        static const QRegularExpression name(QStringLiteral("^Ладовик(-[0-9]+)?:Ответы$"));
+        static const QRegularExpression name(QStringLiteral("^Ладовик:Ответы( [0-9]+)?$"));
         return name.match(port).hasMatch();
     }
 
@@ -136,11 +142,22 @@ bool PlayUntilHeard(Keyboard& keyboard, int pitchClass, const QList<int>& heard)
     return false;
 }
 
+enum class Restart {
+    StoppedAndStarted,
+    GoneAWhile,
+    RightAfterListening,
+    WhileAKeyboardOpens,
+    TwiceQuickly,
+    Killed,
+};
+
 }   // namespace
+
+Q_DECLARE_METATYPE(Restart)
 
 // The program's real MIDI input, through the MIDI module, against a real MIDI
 // server: keyboards plugged in before and after the start, notes played on
-// them.
+// them, and the server restarted under the program.
 class MidiServerTest : public QObject {
     Q_OBJECT
 
@@ -148,6 +165,9 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void keyboardsOnAJackServerAnswer();
+    void aKeyboardPluggedInAgainAtOnceIsHeard();
+    void aKeyboardIsFoundAgainAfterTheServerRestarts_data();
+    void aKeyboardIsFoundAgainAfterTheServerRestarts();
 
 private:
     std::unique_ptr<PrivateJackServer> server_;
@@ -235,6 +255,121 @@ void MidiServerTest::keyboardsOnAJackServerAnswer()
     QCOMPARE(Form1->WrongCount, 0);
     QCOMPARE(program.desktop().sounds, QStringList({NotePath(0), NotePath(1), NotePath(9), NotePath(2), NotePath(4)}));
     qInfo("answered %d notes: %d right, %d wrong", int(clicks.answers.size()), Form1->CorrectCount, Form1->WrongCount);
+}
+
+// Unplugged and plugged in again before the program's thread is back in its
+// event loop: the name is the same, the port is another, and the server has
+// dropped the connection to the old one.
+void MidiServerTest::aKeyboardPluggedInAgainAtOnceIsHeard()
+{
+    QVERIFY2(server_->Failure().isEmpty(), qPrintable(server_->Failure()));
+    auto keyboard = std::make_unique<Keyboard>("keyboard");
+    QVERIFY(keyboard->Plugged());
+    SystemMidiInput input(QStringLiteral(LADOVIK_MIDI_MODULE), &NoteOnPitchClass);
+    QList<int> heard;
+    connect(&input, &MidiInput::Meaning, this, [&heard](int pitchClass) { heard.append(pitchClass); });
+    QTRY_VERIFY2_WITH_TIMEOUT(Patchbay::ConnectedToProgram(keyboard->Port()), qPrintable(Patchbay::Described()),
+                              ConnectWithinMs);
+
+    for (int time = 0; time < 3; ++time) {
+        keyboard.reset();
+        keyboard = std::make_unique<Keyboard>("keyboard");
+        QVERIFY(keyboard->Plugged());
+        QTRY_VERIFY2_WITH_TIMEOUT(Patchbay::ConnectedToProgram(keyboard->Port()), qPrintable(Patchbay::Described()),
+                                  ConnectWithinMs);
+        QCOMPARE(Patchbay::ProgramPorts().size(), 1);
+        heard.clear();
+        QVERIFY2(PlayUntilHeard(*keyboard, 3 + time, heard), "no note from the keyboard plugged in again arrived");
+    }
+}
+
+void MidiServerTest::aKeyboardIsFoundAgainAfterTheServerRestarts_data()
+{
+    QTest::addColumn<Restart>("restart");
+    QTest::newRow("stopped and started") << Restart::StoppedAndStarted;
+    QTest::newRow("gone a while") << Restart::GoneAWhile;
+    QTest::newRow("right after listening starts") << Restart::RightAfterListening;
+    QTest::newRow("while a keyboard is being opened") << Restart::WhileAKeyboardOpens;
+    QTest::newRow("twice quickly") << Restart::TwiceQuickly;
+    QTest::newRow("killed") << Restart::Killed;
+}
+
+// The keyboard is plugged in again after the restart under the name it had, as
+// a real one comes back: the program must not take it for the port it had
+// opened on the server that is gone.
+void MidiServerTest::aKeyboardIsFoundAgainAfterTheServerRestarts()
+{
+    QFETCH(Restart, restart);
+    QVERIFY2(server_->Failure().isEmpty(), qPrintable(server_->Failure()));
+    QElapsedTimer took;
+    took.start();
+
+    auto keyboard = std::make_unique<Keyboard>("keyboard");
+    QVERIFY(keyboard->Plugged());
+    SystemMidiInput input(QStringLiteral(LADOVIK_MIDI_MODULE), &NoteOnPitchClass);
+    QList<int> heard;
+    connect(&input, &MidiInput::Meaning, this, [&heard](int pitchClass) { heard.append(pitchClass); });
+    if (restart != Restart::RightAfterListening)
+        QTRY_VERIFY2_WITH_TIMEOUT(Patchbay::ConnectedToProgram(keyboard->Port()), qPrintable(Patchbay::Described()),
+                                  ConnectWithinMs);
+
+    switch (restart) {
+    case Restart::StoppedAndStarted:
+    case Restart::RightAfterListening:
+        server_->Stop();
+        QVERIFY2(server_->Start(), qPrintable(server_->Failure()));
+        break;
+    case Restart::GoneAWhile:
+        server_->Stop();
+        QTest::qWait(2000);
+        QVERIFY2(server_->Start(), qPrintable(server_->Failure()));
+        break;
+    case Restart::TwiceQuickly:
+        server_->Stop();
+        QVERIFY2(server_->Start(), qPrintable(server_->Failure()));
+        server_->Stop();
+        QVERIFY2(server_->Start(), qPrintable(server_->Failure()));
+        break;
+    case Restart::Killed:
+        server_->Kill();
+        QVERIFY2(server_->Start(), qPrintable(server_->Failure()));
+        break;
+    case Restart::WhileAKeyboardOpens:
+        // Another keyboard comes, and the server is killed while the program
+        // opens a port for it: at once, or a few milliseconds into the work.
+        for (int delayMs : {0, 1, 3, 6, 10, 20}) {
+            keyboard.reset();
+            Keyboard another(QStringLiteral("another-keyboard"));
+            QVERIFY(another.Plugged());
+            const qint64 pid = server_->ProcessId();
+            std::thread killer([pid, delayMs] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+                ::kill(pid_t(pid), SIGKILL);
+            });
+            QTest::qWait(delayMs + 50);
+            killer.join();
+            QVERIFY2(server_->Start(), qPrintable(server_->Failure()));
+            keyboard.reset();
+            keyboard = std::make_unique<Keyboard>("keyboard");
+            QVERIFY(keyboard->Plugged());
+            QTRY_VERIFY2_WITH_TIMEOUT(Patchbay::ConnectedToProgram(keyboard->Port()), qPrintable(Patchbay::Described()),
+                                      ConnectWithinMs);
+        }
+        break;
+    }
+
+    // The old keyboard's client went with the old server; the one plugged in now has its name.
+    keyboard.reset();
+    keyboard = std::make_unique<Keyboard>("keyboard");
+    QVERIFY(keyboard->Plugged());
+    QElapsedTimer found;
+    found.start();
+    QTRY_VERIFY2_WITH_TIMEOUT(Patchbay::ConnectedToProgram(keyboard->Port()), qPrintable(Patchbay::Described()),
+                              ConnectWithinMs);
+    const qint64 foundMs = found.elapsed();
+    QCOMPARE(Patchbay::ProgramPorts().size(), 1);
+    QVERIFY2(PlayUntilHeard(*keyboard, 7, heard), "no note from the keyboard plugged in again arrived");
+    qInfo("connected %lld ms after the keyboard came back; %lld ms in all", foundMs, took.elapsed());
 }
 
 QTEST_MAIN(MidiServerTest)
