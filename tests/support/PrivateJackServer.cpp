@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QThread>
 
 #include <unistd.h>
 
@@ -69,15 +68,18 @@ bool PrivateJackServer::Start()
         failure_ = QStringLiteral("jackd did not start: ") + server_.errorString();
         return false;
     }
+    // Waiting on the process, not sleeping, so that one that exits at once is
+    // seen at once, with what it said.
     const QDeadlineTimer deadline(AnswerWithinMs);
-    while (server_.state() == QProcess::Running && !ServerAnswers() && !deadline.hasExpired())
-        QThread::msleep(50);
-    if (server_.state() != QProcess::Running || !ServerAnswers()) {
-        failure_ = QStringLiteral("the JACK server did not come up: ")
-            + QString::fromLocal8Bit(server_.readAll()).right(400);
-        return false;
+    while (!server_.waitForFinished(50)) {
+        if (ServerAnswers())
+            return true;
+        if (deadline.hasExpired())
+            break;
     }
-    return true;
+    failure_
+        = QStringLiteral("the JACK server did not come up: ") + QString::fromLocal8Bit(server_.readAll()).right(400);
+    return false;
 }
 
 QString PrivateJackServer::Setting()
