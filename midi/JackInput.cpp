@@ -71,6 +71,10 @@ JackInput::JackInput(jack_client_t* client, int wakeUp, const std::string& portN
 
 JackInput::~JackInput()
 {
+    // Closing the client cancels its process thread wherever it is: it is
+    // left with no port first, so that it is not stopped inside the receiver.
+    listened_.clear();
+    Publish();
     // Once the client is closed JACK calls back no more: no cycle reads the
     // ports, and the descriptor can go.
     jack_client_close(client_);
