@@ -104,7 +104,7 @@ void MeasureMidi()
 {
     RtMidiOut keyboard(RtMidi::UNIX_JACK, "bench-keyboard");
     keyboard.openVirtualPort("keys");
-    // The program finds the keyboard at its next look at the sources.
+    // The program connects once the server has told it of the port.
     const bool connected = WaitFor(
         [&] {
             judgedAt.reset();
