@@ -3,9 +3,9 @@
 // the running program: the key through the X server (XTest), the note through
 // a private JACK server. Prints one line per input with the median, minimum and
 // maximum in milliseconds; an input that cannot be set up here is said so.
+#include "app/Application.h"
 #include "app/Startup.h"
 #include "drill/Gp.h"
-#include "app/Application.h"
 #include "platform/DisplayPlatform.h"
 #include "support/DrillDriver.h"
 #include "support/PrivateJackServer.h"
