@@ -104,7 +104,7 @@ void MeasureMidi()
 {
     RtMidiOut keyboard(RtMidi::UNIX_JACK, "bench-keyboard");
     keyboard.openVirtualPort("keys");
-    // The program finds the keyboard at its next look at the sources.
+    // The program connects once the server has told it of the port.
     const bool connected = WaitFor(
         [&] {
             judgedAt.reset();
@@ -130,8 +130,8 @@ int main(int argc, char* argv[])
     if (!PrepareDisplayPlatform(argc, argv))
         return 1;
 
-    // Up before the program looks for a MIDI system, which it picks once, so
-    // that it listens on JACK.
+    // Up before the program looks for a MIDI system, so that it listens on
+    // JACK from the first note on.
     const PrivateJackServer jack(QStringLiteral("ladovik-bench-"));
 
     ReportingApplication application(argc, argv);

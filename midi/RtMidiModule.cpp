@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RtMidiModule.h"
 
-#include <RtMidi.h>
-#include <jack/jack.h>
+#include "midi/AlsaInput.h"
+#include "midi/JackInput.h"
+#include "midi/MidiSystemWatch.h"
 
 #include <unistd.h>
 
@@ -14,148 +15,193 @@ namespace {
 const std::string ClientName = "Ладовик";
 const std::string PortName = "Ответы";
 
-void Quiet(const char*)
-{
-}
-
-void IgnoreError(RtMidiError::Type, const std::string&, void*)
-{
-}
-
-bool JackServerRuns()
-{
-    // libjack reports a missing server on standard error; the program just
-    // does without one.
-    jack_set_error_function(&Quiet);
-    jack_set_info_function(&Quiet);
-    jack_client_t* probe = jack_client_open(ClientName.c_str(), JackNoStartServer, nullptr);
-    if (!probe)
-        return false;
-    jack_client_close(probe);
-    return true;
-}
+// A new server's socket is there a moment before the server answers; it is
+// asked again after 0.1 s, 0.2 s … 3.2 s, then no more until the next one.
+constexpr int FirstJackRetryMs = 100;
+constexpr int JackRetries = 6;
 
 bool AlsaSequencerPresent()
 {
     return access("/dev/snd/seq", R_OK | W_OK) == 0;
 }
 
-RtMidi::Api ApiOf(MidiSystem system)
-{
-    return system == MidiSystem::Jack ? RtMidi::UNIX_JACK : RtMidi::LINUX_ALSA;
-}
-
-// A client of the MIDI system whose errors are dropped instead of printed and
-// thrown: a source may vanish between any two calls.
-std::unique_ptr<RtMidiIn> NewClient(MidiSystem system)
-{
-    auto client = std::make_unique<RtMidiIn>(ApiOf(system), ClientName);
-    client->setErrorCallback(&IgnoreError, nullptr);
-    return client;
-}
-
-std::vector<std::string> SourceNames(RtMidiIn& client)
-{
-    std::vector<std::string> names;
-    const unsigned count = client.getPortCount();
-    for (unsigned i = 0; i < count; ++i) {
-        std::string name = client.getPortName(i);
-        if (!name.empty())
-            names.push_back(std::move(name));
-    }
-    return names;
-}
-
-// Asked quietly: nothing goes to standard error.
-MidiSystem RunningMidiSystem()
-{
-    if (JackServerRuns())
-        return MidiSystem::Jack;
-    if (AlsaSequencerPresent())
-        return MidiSystem::Alsa;
-    return MidiSystem::None;
-}
-
 }   // namespace
 
 std::unique_ptr<MidiKeyboards> RtMidiModule::Listen(Receiver receiver)
 {
-    return std::make_unique<RtMidiKeyboards>(std::move(receiver));
+    return std::make_unique<ModuleKeyboards>(std::move(receiver));
 }
 
-RtMidiKeyboards::RtMidiKeyboards(MidiModule::Receiver receiver)
+ModuleKeyboards::ModuleKeyboards(MidiModule::Receiver receiver)
     : receiver_(std::move(receiver))
 {
-    scan_.setInterval(ScanIntervalMs);
-    QObject::connect(&scan_, &QTimer::timeout, &scan_, [this] { Scan(); });
-    scan_.start();
-    Scan();
+    jackRetry_.setSingleShot(true);
+    QObject::connect(&jackRetry_, &QTimer::timeout, &context_, [this] { TryJackAgain(); });
+    // Watched before anything is looked for, so that a system coming up in
+    // between is told of all the same.
+    watch_ = std::make_unique<MidiSystemWatch>(MidiSystemWatch::Listener{
+        [this] { JackServerSocketMade(); },
+        [this] {
+            if (!system_)
+                ListenOnAlsa();
+        },
+    });
+    FindSystem();
 }
 
-RtMidiKeyboards::~RtMidiKeyboards()
+ModuleKeyboards::~ModuleKeyboards()
 {
     // No MIDI thread may hand on a message once the receiver starts going away.
-    sources_.clear();
-    lister_.reset();
+    LetGo();
+    watch_.reset();
 }
 
-// Runs on the MIDI system's own thread.
-void RtMidiKeyboards::Receive(double, std::vector<unsigned char>* message, void* keyboards)
+// JACK where a server answers, else the ALSA sequencer where there is one, else
+// nothing until one comes up.
+void ModuleKeyboards::FindSystem()
 {
-    if (message)
-        static_cast<RtMidiKeyboards*>(keyboards)->receiver_(*message);
+    if (!ListenOnJack())
+        ListenOnAlsa();
 }
 
-std::set<std::string> RtMidiKeyboards::Sources() const
+bool ModuleKeyboards::ListenOnJack()
 {
-    std::set<std::string> names;
-    for (const auto& source : sources_)
-        names.insert(source.first);
-    return names;
+    if (jack_)
+        return true;
+    // The server's end is answered once the word that brought it has been
+    // handled: the client that told of it goes then.
+    auto input = JackInput::Open(ClientName, PortName, receiver_,
+                                 {
+                                     [this] { ScanSoon(); },
+                                     [this] {
+                                         Later([this] {
+                                             LetGo();
+                                             FindSystem();
+                                         });
+                                     },
+                                 });
+    if (!input)
+        return false;
+    LetGo();   // the ALSA sequencer, where that was listened to until now
+    jack_ = input.get();
+    system_ = std::move(input);
+    jackSocket_ = MidiSystemWatch::JackServerSocket();
+    Scan();
+    return true;
 }
 
-// The list of sources, read again on every tick, is compared with the ports open.
-void RtMidiKeyboards::Scan()
+bool ModuleKeyboards::ListenOnAlsa()
 {
-    try {
-        if (!lister_) {
-            system_ = RunningMidiSystem();
-            if (system_ == MidiSystem::None)
-                return;
-            lister_ = NewClient(system_);
+    if (system_ || !AlsaSequencerPresent())
+        return false;
+    system_ = AlsaInput::Open(ClientName, PortName, receiver_,
+                              {
+                                  [this] { ScanSoon(); },
+                                  [this] {
+                                      Later([this] {
+                                          LetGo();
+                                          ListenOnJack();
+                                      });
+                                  },
+                              });
+    Scan();
+    return system_ != nullptr;
+}
+
+// Every port and client of the system in use is closed.
+void ModuleKeyboards::LetGo()
+{
+    listened_.clear();
+    refused_.clear();
+    jack_ = nullptr;
+    system_.reset();
+    jackSocket_ = 0;
+    ++generation_;
+    scanQueued_ = false;
+}
+
+// Done on the listening thread once it is back in its event loop, unless the
+// system in use has been let go of by then.
+void ModuleKeyboards::Later(std::function<void()> work)
+{
+    QMetaObject::invokeMethod(
+        &context_,
+        [this, generation = generation_, work = std::move(work)] {
+            if (generation == generation_)
+                work();
+        },
+        Qt::QueuedConnection);
+}
+
+// Ports often come several at once: they are read once for all.
+void ModuleKeyboards::ScanSoon()
+{
+    if (scanQueued_)
+        return;
+    scanQueued_ = true;
+    Later([this] {
+        scanQueued_ = false;
+        Scan();
+    });
+}
+
+// The sources listed now are compared with those listened to.
+void ModuleKeyboards::Scan()
+{
+    if (!system_ || (jack_ && jack_->Ended()))
+        return;
+    const std::vector<MidiSource> present = system_->Sources();
+    auto gone = [&present](const MidiSource& source) {
+        return std::find(present.begin(), present.end(), source) == present.end();
+    };
+    for (auto source = listened_.begin(); source != listened_.end();) {
+        if (gone(*source)) {
+            system_->LetGo(*source);
+            source = listened_.erase(source);
+        } else {
+            ++source;
         }
-        const std::vector<std::string> present = SourceNames(*lister_);
-        auto gone = [&present](const std::string& name) {
-            return std::find(present.begin(), present.end(), name) == present.end();
-        };
-        for (auto source = sources_.begin(); source != sources_.end();)
-            source = gone(source->first) ? sources_.erase(source) : std::next(source);
-        for (auto name = refused_.begin(); name != refused_.end();)
-            name = gone(*name) ? refused_.erase(name) : std::next(name);
+    }
+    for (auto source = refused_.begin(); source != refused_.end();)
+        source = gone(*source) ? refused_.erase(source) : std::next(source);
 
-        for (const std::string& name : present)
-            if (!sources_.count(name) && !refused_.count(name))
-                Listen(name);
-    } catch (const RtMidiError&) {
-        // The MIDI system failed under us; the next tick starts over.
-        sources_.clear();
-        lister_.reset();
+    for (const MidiSource& source : present) {
+        if (listened_.count(source) || refused_.count(source))
+            continue;
+        switch (system_->Listen(source)) {
+        case MidiSystemInput::Opened::Listening:
+            listened_.insert(source);
+            break;
+        case MidiSystemInput::Opened::Refused:
+            refused_.insert(source);
+            break;
+        case MidiSystemInput::Opened::Gone:
+            break;
+        }
     }
 }
 
-void RtMidiKeyboards::Listen(const std::string& source)
+// A new socket of the default server: a server started, or one took the place
+// of the server listened to, which is then gone whether or not its end has
+// been told yet.
+void ModuleKeyboards::JackServerSocketMade()
 {
-    auto input = NewClient(system_);
-    // The new client's own list: a port may have come or gone since the lister read its list.
-    const std::vector<std::string> names = SourceNames(*input);
-    const auto found = std::find(names.begin(), names.end(), source);
-    if (found == names.end())
-        return;
-    input->setCallback(&Receive, this);
-    input->openPort(unsigned(found - names.begin()), PortName);
-    if (!input->isPortOpen()) {
-        refused_.insert(source);
-        return;
+    if (jack_) {
+        if (!jack_->Ended() && MidiSystemWatch::JackServerSocket() == jackSocket_)
+            return;   // the socket of the server listened to, told late
+        LetGo();
     }
-    sources_.emplace(source, std::move(input));
+    jackRetries_ = 0;
+    jackRetry_.stop();
+    TryJackAgain();
+}
+
+void ModuleKeyboards::TryJackAgain()
+{
+    if (ListenOnJack())
+        return;
+    // The sequencer stands in meanwhile, where there is one.
+    ListenOnAlsa();
+    if (jackRetries_ < JackRetries)
+        jackRetry_.start(FirstJackRetryMs << jackRetries_++);
 }

@@ -2,18 +2,19 @@
 #pragma once
 
 #include "midi/MidiKeyboards.h"
+#include "midi/MidiSystemInput.h"
 
 #include <QObject>
 #include <QTimer>
 
-#include <map>
+#include <functional>
 #include <memory>
 #include <set>
-#include <string>
 
-class RtMidiIn;
+class JackInput;
+class MidiSystemWatch;
 
-// The MIDI module, on RtMidi: ALSA sequencer or JACK, whichever runs.
+// The MIDI module: JACK through libjack, the ALSA sequencer through RtMidi.
 class RtMidiModule : public QObject, public MidiModule {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID MidiModule_iid)
@@ -23,26 +24,37 @@ public:
     std::unique_ptr<MidiKeyboards> Listen(Receiver receiver) override;
 };
 
-// The keyboards as RtMidi sees them; the sources are read again on the thread
-// that started listening, every ScanIntervalMs.
-class RtMidiKeyboards : public MidiKeyboards {
+// The keyboards on whichever MIDI system is in use. The sources are read again
+// only when that system says its ports changed, and a system is looked for
+// again only when the one in use ends or the kernel tells of one coming up:
+// left alone, the module does no work at all. All of it happens on the thread
+// that started listening.
+class ModuleKeyboards : public MidiKeyboards {
 public:
-    explicit RtMidiKeyboards(MidiModule::Receiver receiver);
-    ~RtMidiKeyboards() override;
-
-    MidiSystem System() const override { return system_; }
-    std::set<std::string> Sources() const override;
+    explicit ModuleKeyboards(MidiModule::Receiver receiver);
+    ~ModuleKeyboards() override;
 
 private:
-    static void Receive(double, std::vector<unsigned char>* message, void* keyboards);
-
+    void FindSystem();
+    bool ListenOnJack();
+    bool ListenOnAlsa();
+    void LetGo();
+    void Later(std::function<void()> work);
+    void ScanSoon();
     void Scan();
-    void Listen(const std::string& source);
+    void JackServerSocketMade();
+    void TryJackAgain();
 
     const MidiModule::Receiver receiver_;
-    MidiSystem system_ = MidiSystem::None;
-    std::unique_ptr<RtMidiIn> lister_;   // lists the sources; opens no port
-    std::map<std::string, std::unique_ptr<RtMidiIn>> sources_;
-    std::set<std::string> refused_;   // not tried again while they stay plugged in
-    QTimer scan_;
+    QObject context_;   // on the listening thread: what a MIDI system says waits here for its turn
+    unsigned generation_ = 0;   // counts the systems let go of: what one that is gone still says is dropped
+    std::unique_ptr<MidiSystemInput> system_;   // none while no MIDI system is there
+    JackInput* jack_ = nullptr;   // the same, where it is JACK
+    unsigned long jackSocket_ = 0;   // of the server listened to
+    std::set<MidiSource> listened_;
+    std::set<MidiSource> refused_;   // not tried again while they stay plugged in
+    bool scanQueued_ = false;
+    QTimer jackRetry_;   // a server whose socket is new may not answer yet
+    int jackRetries_ = 0;
+    std::unique_ptr<MidiSystemWatch> watch_;
 };

@@ -15,9 +15,6 @@ public:
     SystemMidiInput(const QString& modulePath, Translation translate, QObject* parent = nullptr);
     ~SystemMidiInput() override;
 
-    // What is listened to; null where the module could not be loaded.
-    const MidiKeyboards* Keyboards() const { return keyboards_.get(); }
-
 private:
     std::unique_ptr<MidiKeyboards> keyboards_;
 };

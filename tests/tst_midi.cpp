@@ -153,7 +153,6 @@ void MidiTest::withoutTheMidiModuleNoNoteComes()
 {
     const QString missing = QDir(QCoreApplication::applicationDirPath()).filePath("no-such-module.so");
     SystemMidiInput input(missing, &NoteOnPitchClass);
-    QVERIFY(!input.Keyboards());
     QVERIFY(desktop().errors.isEmpty());
 
     // Still an input: what reaches it is handled as any other.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/Settings.h"
 #include "drill/Gp.h"
+#include "drill/NoteOnRule.h"
 #include "midi/SystemMidiInput.h"
 #include "support/DrillDriver.h"
 #include "support/KeypadClicks.h"
@@ -8,80 +9,155 @@
 #include "support/PrivateJackServer.h"
 #include "support/ProgramFixture.h"
 
+#include <QElapsedTimer>
+#include <QPluginLoader>
+#include <QRegularExpression>
 #include <QtTest>
 
-#include <RtMidi.h>
-#include <jack/jack.h>
+#include <signal.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
 using Message = std::vector<unsigned char>;
 
-// A keyboard plugged into the MIDI server: a JACK client with one MIDI output.
-class Keyboard {
-public:
-    explicit Keyboard(const std::string& name)
-        : out_(RtMidi::UNIX_JACK, name)
-    {
-        out_.openVirtualPort("keys");
-    }
+// The program hears of a port as the server registers it; the rest is slack
+// for a busy machine.
+constexpr int ConnectWithinMs = 5000;
 
-    void Send(Message message) { out_.sendMessage(&message); }
-
-private:
-    RtMidiOut out_;
-};
-
-// What the MIDI server itself says about a port's connections.
+// What the MIDI server itself says about its ports and their connections, read
+// by jack_lsp in a process of its own: a JACK client in this process would
+// share libjack's state with the program's.
 class Patchbay {
 public:
-    Patchbay()
-        : client_(jack_client_open("patchbay", JackNoStartServer, nullptr))
+    // Every port with the ports it is connected to; empty where no server answers.
+    static QMap<QString, QStringList> Ports()
     {
-    }
-    ~Patchbay()
-    {
-        if (client_)
-            jack_client_close(client_);
+        QProcess lister;
+        lister.start(PrivateJackServer::Tool(QStringLiteral("jack_lsp")), {QStringLiteral("-c")});
+        if (!lister.waitForFinished(5000)) {
+            lister.kill();
+            lister.waitForFinished();
+            return {};
+        }
+        QMap<QString, QStringList> ports;
+        QString port;
+        for (const QString& line : QString::fromUtf8(lister.readAllStandardOutput()).split('\n')) {
+            if (line.trimmed().isEmpty())
+                continue;
+            if (line.front().isSpace())
+                ports[port] << line.trimmed();
+            else
+                ports[port = line];
+        }
+        return ports;
     }
 
-    bool Opened() const { return client_ != nullptr; }
+    static QStringList ConnectionsOf(const QString& port) { return Ports().value(port); }
 
-    // The full names of the output ports of a client whose name starts so.
-    QStringList OutputsOf(const QString& client) const
+    // The ports and their connections in a line, for a failure's message.
+    static QString Described()
+    {
+        QStringList lines;
+        const QMap<QString, QStringList> ports = Ports();
+        for (auto port = ports.begin(); port != ports.end(); ++port)
+            lines << port.key() + (port->isEmpty() ? QString() : " -> " + port->join(", "));
+        return lines.isEmpty() ? QStringLiteral("no server answers") : lines.join("; ");
+    }
+
+    // Whether the port is one of the program's: "Ладовик:Ответы", "Ладовик:Ответы 2" …
+    static bool ProgramPort(const QString& port)
+    {
+        static const QRegularExpression name(QStringLiteral("^Ладовик:Ответы( [0-9]+)?$"));
+        return name.match(port).hasMatch();
+    }
+
+    // The program's own ports, one for each source it listens to.
+    static QStringList ProgramPorts()
     {
         QStringList names;
-        const char** ports
-            = jack_get_ports(client_, qPrintable("^" + client), JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput);
-        for (int i = 0; ports && ports[i]; ++i)
-            names << QString::fromUtf8(ports[i]);
-        jack_free(ports);
+        for (const QString& port : Ports().keys())
+            if (ProgramPort(port))
+                names << port;
         return names;
     }
 
-    QStringList ConnectionsOf(const QString& port) const
+    // Whether the port is connected to one of the program's ports, and only to that.
+    static bool ConnectedToProgram(const QString& port)
     {
-        QStringList names;
-        jack_port_t* handle = jack_port_by_name(client_, port.toUtf8().constData());
-        const char** connections = handle ? jack_port_get_all_connections(client_, handle) : nullptr;
-        for (int i = 0; connections && connections[i]; ++i)
-            names << QString::fromUtf8(connections[i]);
-        jack_free(connections);
-        return names;
+        const QStringList connections = ConnectionsOf(port);
+        return connections.size() == 1 && ProgramPort(connections[0]);
+    }
+};
+
+// A keyboard plugged into the MIDI server, as a real one: a process with a
+// JACK client NAME and one MIDI output NAME:keys. Unplugged with the object.
+class Keyboard {
+public:
+    explicit Keyboard(const QString& name)
+        : port_(name + ":keys")
+    {
+        process_.start(QStringLiteral(LADOVIK_JACK_KEYBOARD), {name});
+        plugged_ = process_.waitForReadyRead(5000) && process_.readLine().trimmed() == "ready";
+    }
+    ~Keyboard()
+    {
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(3000)) {
+            process_.kill();
+            process_.waitForFinished();
+        }
+    }
+
+    bool Plugged() const { return plugged_; }
+    QString Port() const { return port_; }
+
+    void Send(const Message& message)
+    {
+        QString line;
+        for (unsigned char byte : message)
+            line += QString::asprintf("%02x ", byte);
+        process_.write((line + '\n').toLatin1());
+        process_.waitForBytesWritten(1000);
     }
 
 private:
-    jack_client_t* client_;
+    QProcess process_;
+    QString port_;
+    bool plugged_ = false;
 };
 
-constexpr int ConnectWithinMs = MidiKeyboards::ScanIntervalMs * 2 + 3000;
+// The server may drop what goes over a connection it is still putting in
+// order: the keyboard plays until a note of it arrives.
+bool PlayUntilHeard(Keyboard& keyboard, int pitchClass, const QList<int>& heard)
+{
+    for (int attempt = 0; attempt < 25; ++attempt) {
+        keyboard.Send({0x90, static_cast<unsigned char>(60 + pitchClass), 64});
+        if (QTest::qWaitFor([&] { return heard.contains(pitchClass); }, 200))
+            return true;
+    }
+    return false;
+}
+
+enum class Restart {
+    StoppedAndStarted,
+    GoneAWhile,
+    RightAfterListening,
+    WhileAKeyboardOpens,
+    TwiceQuickly,
+    Killed,
+};
 
 }   // namespace
 
+Q_DECLARE_METATYPE(Restart)
+
 // The program's real MIDI input, through the MIDI module, against a real MIDI
-// server: keyboards plugged in before and after the start, notes played on them.
+// server: keyboards plugged in before and after the start, notes played on
+// them, and the server restarted under the program.
 class MidiServerTest : public QObject {
     Q_OBJECT
 
@@ -89,6 +165,9 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void keyboardsOnAJackServerAnswer();
+    void aKeyboardPluggedInAgainAtOnceIsHeard();
+    void aKeyboardIsFoundAgainAfterTheServerRestarts_data();
+    void aKeyboardIsFoundAgainAfterTheServerRestarts();
 
 private:
     std::unique_ptr<PrivateJackServer> server_;
@@ -99,6 +178,8 @@ void MidiServerTest::initTestCase()
     server_ = std::make_unique<PrivateJackServer>(QStringLiteral("ladovik-test-"));
     if (!server_->Failure().isEmpty())
         QSKIP(qPrintable("no MIDI server here: " + server_->Failure()));
+    QPluginLoader module(QStringLiteral(LADOVIK_MIDI_MODULE));
+    QVERIFY2(module.load(), qPrintable("the MIDI module does not load: " + module.errorString()));
 }
 
 void MidiServerTest::cleanupTestCase()
@@ -109,49 +190,35 @@ void MidiServerTest::cleanupTestCase()
 void MidiServerTest::keyboardsOnAJackServerAnswer()
 {
     auto first = std::make_unique<Keyboard>("first-keyboard");
+    QVERIFY(first->Plugged());
     ProgramFixture program;
     program.desktop().midiModule = QStringLiteral(LADOVIK_MIDI_MODULE);
     Form3->CheckBox6->setChecked(true);
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
     QTRY_VERIFY(!program.desktop().midi.isNull());
-    auto* input = dynamic_cast<SystemMidiInput*>(program.desktop().midi.data());
-    QVERIFY(input);
-    QVERIFY2(input->Keyboards(), "the MIDI module did not load");
-    QCOMPARE(input->Keyboards()->System(), MidiSystem::Jack);
+    MidiInput* input = program.desktop().midi.data();
 
     // The program connects by itself to the keyboard there at its start, and
-    // to one plugged in while it runs.
-    const Patchbay patchbay;
-    QVERIFY(patchbay.Opened());
-    const QStringList firstPorts = patchbay.OutputsOf("first-keyboard");
-    QCOMPARE(firstPorts.size(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(patchbay.ConnectionsOf(firstPorts[0]).size(), 1, ConnectWithinMs);
-    const QString programPort = patchbay.ConnectionsOf(firstPorts[0])[0];
-    QVERIFY2(programPort.startsWith("Ладовик") && programPort.endsWith(":Ответы"), qPrintable(programPort));
-    qInfo("%s -> %s", qPrintable(firstPorts[0]), qPrintable(programPort));
+    // to one plugged in while it runs, each to a port of its own.
+    QTRY_VERIFY2_WITH_TIMEOUT(Patchbay::ConnectedToProgram(first->Port()), qPrintable(Patchbay::Described()),
+                              ConnectWithinMs);
+    const QString firstProgramPort = Patchbay::ConnectionsOf(first->Port())[0];
+    qInfo("%s -> %s", qPrintable(first->Port()), qPrintable(firstProgramPort));
 
     Keyboard second("second-keyboard");
-    const QStringList secondPorts = patchbay.OutputsOf("second-keyboard");
-    QCOMPARE(secondPorts.size(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(patchbay.ConnectionsOf(secondPorts[0]).size(), 1, ConnectWithinMs);
-    qInfo("%s -> %s", qPrintable(secondPorts[0]), qPrintable(patchbay.ConnectionsOf(secondPorts[0])[0]));
-    QCOMPARE(input->Keyboards()->Sources().size(), size_t(2));
+    QVERIFY(second.Plugged());
+    QTRY_VERIFY2_WITH_TIMEOUT(Patchbay::ConnectedToProgram(second.Port()), qPrintable(Patchbay::Described()),
+                              ConnectWithinMs);
+    qInfo("%s -> %s", qPrintable(second.Port()), qPrintable(Patchbay::ConnectionsOf(second.Port())[0]));
+    QCOMPARE(Patchbay::ProgramPorts().size(), 2);
 
-    // The server may drop what goes over a connection it is still putting in
-    // order: each keyboard plays until a note of it arrives. No session runs,
-    // so the notes answer nothing.
+    // No session runs, so the notes answer nothing.
     const KeypadClicks clicks;
     QList<int> heard;
     connect(input, &MidiInput::Meaning, this, [&heard](int pitchClass) { heard.append(pitchClass); });
-    for (auto [keyboard, pitchClass] : {std::pair<Keyboard*, int>{first.get(), 5}, {&second, 6}}) {
-        bool arrived = false;
-        for (int attempt = 0; attempt < 25 && !arrived; ++attempt) {
-            keyboard->Send({0x90, static_cast<unsigned char>(60 + pitchClass), 64});
-            arrived = QTest::qWaitFor([&] { return heard.contains(pitchClass); }, 200);
-        }
-        QVERIFY2(arrived, qPrintable(QString("no note from keyboard %1 arrived").arg(pitchClass)));
-    }
+    QVERIFY2(PlayUntilHeard(*first, 5, heard), "no note from the first keyboard arrived");
+    QVERIFY2(PlayUntilHeard(second, 6, heard), "no note from the second keyboard arrived");
     QTest::qWait(300);
     QVERIFY(clicks.answers.isEmpty());
     QVERIFY(program.desktop().sounds.isEmpty());
@@ -176,9 +243,11 @@ void MidiServerTest::keyboardsOnAJackServerAnswer()
     play(second, 2, {0x90, 74, 100});   // D5
     QTRY_COMPARE_WITH_TIMEOUT(clicks.answers, QList<int>({0, 1, 9, 2}), 5000);
 
-    // The first one unplugged: the program lets go of it and goes on with the other.
+    // The first one unplugged: the program lets go of its port and goes on with the other.
     first.reset();
-    QTRY_COMPARE_WITH_TIMEOUT(input->Keyboards()->Sources().size(), size_t(1), ConnectWithinMs);
+    QTRY_COMPARE_WITH_TIMEOUT(Patchbay::ProgramPorts().size(), 1, ConnectWithinMs);
+    QVERIFY(!Patchbay::ProgramPorts().contains(firstProgramPort));
+    QVERIFY(Patchbay::ConnectedToProgram(second.Port()));
     play(second, 4, {0x92, 40, 100});   // E2, channel 3
     QTRY_COMPARE_WITH_TIMEOUT(clicks.answers, QList<int>({0, 1, 9, 2, 4}), 5000);
 
@@ -186,6 +255,121 @@ void MidiServerTest::keyboardsOnAJackServerAnswer()
     QCOMPARE(Form1->WrongCount, 0);
     QCOMPARE(program.desktop().sounds, QStringList({NotePath(0), NotePath(1), NotePath(9), NotePath(2), NotePath(4)}));
     qInfo("answered %d notes: %d right, %d wrong", int(clicks.answers.size()), Form1->CorrectCount, Form1->WrongCount);
+}
+
+// Unplugged and plugged in again before the program's thread is back in its
+// event loop: the name is the same, the port is another, and the server has
+// dropped the connection to the old one.
+void MidiServerTest::aKeyboardPluggedInAgainAtOnceIsHeard()
+{
+    QVERIFY2(server_->Failure().isEmpty(), qPrintable(server_->Failure()));
+    auto keyboard = std::make_unique<Keyboard>("keyboard");
+    QVERIFY(keyboard->Plugged());
+    SystemMidiInput input(QStringLiteral(LADOVIK_MIDI_MODULE), &NoteOnPitchClass);
+    QList<int> heard;
+    connect(&input, &MidiInput::Meaning, this, [&heard](int pitchClass) { heard.append(pitchClass); });
+    QTRY_VERIFY2_WITH_TIMEOUT(Patchbay::ConnectedToProgram(keyboard->Port()), qPrintable(Patchbay::Described()),
+                              ConnectWithinMs);
+
+    for (int time = 0; time < 3; ++time) {
+        keyboard.reset();
+        keyboard = std::make_unique<Keyboard>("keyboard");
+        QVERIFY(keyboard->Plugged());
+        QTRY_VERIFY2_WITH_TIMEOUT(Patchbay::ConnectedToProgram(keyboard->Port()), qPrintable(Patchbay::Described()),
+                                  ConnectWithinMs);
+        QCOMPARE(Patchbay::ProgramPorts().size(), 1);
+        heard.clear();
+        QVERIFY2(PlayUntilHeard(*keyboard, 3 + time, heard), "no note from the keyboard plugged in again arrived");
+    }
+}
+
+void MidiServerTest::aKeyboardIsFoundAgainAfterTheServerRestarts_data()
+{
+    QTest::addColumn<Restart>("restart");
+    QTest::newRow("stopped and started") << Restart::StoppedAndStarted;
+    QTest::newRow("gone a while") << Restart::GoneAWhile;
+    QTest::newRow("right after listening starts") << Restart::RightAfterListening;
+    QTest::newRow("while a keyboard is being opened") << Restart::WhileAKeyboardOpens;
+    QTest::newRow("twice quickly") << Restart::TwiceQuickly;
+    QTest::newRow("killed") << Restart::Killed;
+}
+
+// The keyboard is plugged in again after the restart under the name it had, as
+// a real one comes back: the program must not take it for the port it had
+// opened on the server that is gone.
+void MidiServerTest::aKeyboardIsFoundAgainAfterTheServerRestarts()
+{
+    QFETCH(Restart, restart);
+    QVERIFY2(server_->Failure().isEmpty(), qPrintable(server_->Failure()));
+    QElapsedTimer took;
+    took.start();
+
+    auto keyboard = std::make_unique<Keyboard>("keyboard");
+    QVERIFY(keyboard->Plugged());
+    SystemMidiInput input(QStringLiteral(LADOVIK_MIDI_MODULE), &NoteOnPitchClass);
+    QList<int> heard;
+    connect(&input, &MidiInput::Meaning, this, [&heard](int pitchClass) { heard.append(pitchClass); });
+    if (restart != Restart::RightAfterListening)
+        QTRY_VERIFY2_WITH_TIMEOUT(Patchbay::ConnectedToProgram(keyboard->Port()), qPrintable(Patchbay::Described()),
+                                  ConnectWithinMs);
+
+    switch (restart) {
+    case Restart::StoppedAndStarted:
+    case Restart::RightAfterListening:
+        server_->Stop();
+        QVERIFY2(server_->Start(), qPrintable(server_->Failure()));
+        break;
+    case Restart::GoneAWhile:
+        server_->Stop();
+        QTest::qWait(2000);
+        QVERIFY2(server_->Start(), qPrintable(server_->Failure()));
+        break;
+    case Restart::TwiceQuickly:
+        server_->Stop();
+        QVERIFY2(server_->Start(), qPrintable(server_->Failure()));
+        server_->Stop();
+        QVERIFY2(server_->Start(), qPrintable(server_->Failure()));
+        break;
+    case Restart::Killed:
+        server_->Kill();
+        QVERIFY2(server_->Start(), qPrintable(server_->Failure()));
+        break;
+    case Restart::WhileAKeyboardOpens:
+        // Another keyboard comes, and the server is killed while the program
+        // opens a port for it: at once, or a few milliseconds into the work.
+        for (int delayMs : {0, 1, 3, 6, 10, 20}) {
+            keyboard.reset();
+            Keyboard another(QStringLiteral("another-keyboard"));
+            QVERIFY(another.Plugged());
+            const qint64 pid = server_->ProcessId();
+            std::thread killer([pid, delayMs] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+                ::kill(pid_t(pid), SIGKILL);
+            });
+            QTest::qWait(delayMs + 50);
+            killer.join();
+            QVERIFY2(server_->Start(), qPrintable(server_->Failure()));
+            keyboard.reset();
+            keyboard = std::make_unique<Keyboard>("keyboard");
+            QVERIFY(keyboard->Plugged());
+            QTRY_VERIFY2_WITH_TIMEOUT(Patchbay::ConnectedToProgram(keyboard->Port()), qPrintable(Patchbay::Described()),
+                                      ConnectWithinMs);
+        }
+        break;
+    }
+
+    // The old keyboard's client went with the old server; the one plugged in now has its name.
+    keyboard.reset();
+    keyboard = std::make_unique<Keyboard>("keyboard");
+    QVERIFY(keyboard->Plugged());
+    QElapsedTimer found;
+    found.start();
+    QTRY_VERIFY2_WITH_TIMEOUT(Patchbay::ConnectedToProgram(keyboard->Port()), qPrintable(Patchbay::Described()),
+                              ConnectWithinMs);
+    const qint64 foundMs = found.elapsed();
+    QCOMPARE(Patchbay::ProgramPorts().size(), 1);
+    QVERIFY2(PlayUntilHeard(*keyboard, 7, heard), "no note from the keyboard plugged in again arrived");
+    qInfo("connected %lld ms after the keyboard came back; %lld ms in all", foundMs, took.elapsed());
 }
 
 QTEST_MAIN(MidiServerTest)

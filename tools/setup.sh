@@ -15,7 +15,7 @@ build_packages=(
   qt6-qpa-plugins libqt6sql6-sqlite
   fonts-wine fonts-dejavu-core xdg-utils
   fp-utils
-  librtmidi-dev libjack-jackd2-dev jackd2
+  librtmidi-dev libjack-jackd2-dev libasound2-dev jackd2
   pulseaudio pulseaudio-utils desktop-file-utils appstream dpkg-dev
   libbenchmark-dev valgrind python3
   xvfb xauth xdotool imagemagick x11-utils
