@@ -21,6 +21,8 @@ public:
     int Random(int range) override;
     void ShowErrorBox(const QString& title, const QString& text) override;
     void ShowMessage(const QString& title, const QString& text) override;
+    bool Confirm(const QString& title, const QString& text) override;
+    QString AskSavePath(const QString& title, const QString& suggested, const QString& filter) override;
     std::unique_ptr<MidiInput> ListenToMidi(int (*translate)(const unsigned char*, std::size_t)) override;
 
 private:

@@ -11,6 +11,7 @@
 #include "drill/Gp.h"
 #include "memory/Journal.h"
 #include "memory/RememberedSettings.h"
+#include "progress/ProgressWindow.h"
 
 int RunEntryRoutine(const std::function<void()>& steps)
 {
@@ -37,7 +38,10 @@ void StartUp(bool withStyle)
     Application::CreateForm(Form3);
     Application::CreateForm(Form4);
     (new RememberedSettings(Form3))->RestoreAndFollow();
-    (new Journal(Form3))->Follow();
+    auto* journal = new Journal(Form3);
+    journal->Follow();
+    QObject::connect(Form1->JournalItem, &QAction::triggered, journal,
+                     [journal] { RunHandler(Form1->JournalItem, [journal] { OpenProgressWindow(*journal); }); });
 }
 
 int RunProgram()

@@ -71,6 +71,7 @@ Journal::Journal(QObject* parent)
     writer_->moveToThread(&thread_);
     connect(&thread_, &QThread::finished, writer_, &QObject::deleteLater);
     connect(writer_, &JournalWriter::Told, this, &Journal::Tell);
+    connect(writer_, &JournalWriter::Written, this, &Journal::Written);
     thread_.start();
 }
 
@@ -144,6 +145,11 @@ void Journal::SessionEnded(SessionEnd how, long long atMs)
     QMetaObject::invokeMethod(writer_, [writer = writer_, ended = UtcMs(atMs), how = QString(EndName(how))] {
         writer->EndSession(ended, how);
     });
+}
+
+void Journal::Clear()
+{
+    QMetaObject::invokeMethod(writer_, &JournalWriter::Clear);
 }
 
 void Journal::Tell(const QString& text)

@@ -33,6 +33,12 @@ public:
     // Follows the option and the drill window from now on.
     void Follow();
 
+    // Deletes every answer and every session but the one running.
+    void Clear();
+
+signals:
+    void Written();   // a change is in the database
+
 private:
     void OptionSwitched();
     void SessionStarted(long long atMs);

@@ -97,6 +97,14 @@ void JournalWriter::EndSession(qint64 endedUtcMs, const QString& how)
     session_ = -1;
 }
 
+void JournalWriter::Clear()
+{
+    if (!Open())
+        return;
+    Run(QStringLiteral("DELETE FROM answers"));
+    Run(QStringLiteral("DELETE FROM sessions WHERE id <> ?"), {session_});
+}
+
 void JournalWriter::Close()
 {
     open_ = false;
@@ -219,11 +227,13 @@ bool JournalWriter::Run(const QString& statement, const QVariantList& values, qi
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, values[i]);
     if (!query.exec()) {
+        query.finish();
         Fail(QStringLiteral("Не удалось записать в дневник занятий\n%1\n\n%2")
                  .arg(Native(path_), query.lastError().text()));
         return false;
     }
     if (insertedId)
         *insertedId = query.lastInsertId().toLongLong();
+    emit Written();
     return true;
 }

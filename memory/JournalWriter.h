@@ -41,10 +41,13 @@ public:
     // One answer of the session started last; none where it could not be written.
     void WriteAnswer(const AnswerRow& answer);
     void EndSession(qint64 endedUtcMs, const QString& how);
+    // Deletes every answer and every session but the one running.
+    void Clear();
     void Close();
 
 signals:
     void Told(const QString& text);
+    void Written();   // a change is in the database
 
 private:
     enum class Verdict { Ready, Damaged, Newer, Unwritable };
@@ -57,7 +60,7 @@ private:
     Opening Prepare();
     Opening Migrate(QSqlQuery& query);
     void CloseConnection();
-    bool Run(const QString& statement, const QVariantList& values, qint64* insertedId = nullptr);
+    bool Run(const QString& statement, const QVariantList& values = {}, qint64* insertedId = nullptr);
     void Fail(const QString& text);
 
     const QString path_;

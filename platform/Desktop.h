@@ -47,6 +47,12 @@ public:
     // nothing: the call returns at once and the program goes on.
     virtual void ShowMessage(const QString& title, const QString& text) = 0;
 
+    // Asks a question with "Да" and "Нет" in a modal box; true for "Да".
+    virtual bool Confirm(const QString& title, const QString& text) = 0;
+
+    // Asks where to save a file, in a modal dialog; empty where the user cancels.
+    virtual QString AskSavePath(const QString& title, const QString& suggested, const QString& filter) = 0;
+
     // Listens to the desktop's MIDI keyboards, those there now and those plugged
     // in later, for as long as the input lives; `translate` says what a message
     // means (see MidiInput).

@@ -53,6 +53,17 @@ public:
         messages.append({title, text});
         log.append("message " + text);
     }
+    bool Confirm(const QString& title, const QString& text) override
+    {
+        questions.append({title, text});
+        log.append("confirm " + text);
+        return confirmAnswer;
+    }
+    QString AskSavePath(const QString& title, const QString&, const QString&) override
+    {
+        log.append("save where? " + title);
+        return savePath;
+    }
     std::unique_ptr<MidiInput> ListenToMidi(MidiInput::Translation translate) override;
 
     void ScriptDraws(std::initializer_list<int> draws) { script.insert(script.end(), draws); }
@@ -66,6 +77,9 @@ public:
     QList<QPointer<QWidget>> foregrounded;
     QList<ErrorBox> errors;
     QList<ErrorBox> messages;   // the boxes that hold up nothing
+    QList<ErrorBox> questions;   // asked with Confirm
+    bool confirmAnswer = false;   // what the user answers to every question
+    QString savePath;   // where the user saves, empty to cancel
     mutable QStringList log;   // every call, in order, questions too
     QString midiModule;   // where set, the real MIDI module this listens through, not to the test alone
     QPointer<MidiInput> midi;   // what the program listens to, once it does

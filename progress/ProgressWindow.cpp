@@ -1,0 +1,202 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ProgressWindow.h"
+
+#include "app/Application.h"
+#include "drill/Gp.h"
+#include "memory/Journal.h"
+#include "platform/Desktop.h"
+#include "platform/Modules.h"
+#include "progress/CsvExport.h"
+#include "progress/DayChart.h"
+#include "tables/NameTables.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace {
+
+// From red at none right to green at all right, light enough to read on.
+QColor ColourOfPercent(int percent)
+{
+    return QColor::fromHsv(120 * percent / 100, 90, 250);
+}
+
+QTableWidgetItem* Cell(const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(Qt::AlignCenter);
+    return item;
+}
+
+QString Seconds(long long ms)
+{
+    return QString::number(ms / 1000.0, 'f', 1);
+}
+
+}   // namespace
+
+ProgressWindow::ProgressWindow(Journal& journal, QString chartModulePath, QWidget* owner)
+    : QDialog(owner, Qt::Window)
+    , journal_(journal)
+    , chartModulePath_(std::move(chartModulePath))
+{
+    setupUi(this);
+    PeriodBox->setCurrentIndex(int(Period::Week));
+    DegreeTable->setRowCount(PitchClassCount);
+    DegreeTable->setColumnCount(4);
+    DegreeTable->setHorizontalHeaderLabels({QStringLiteral("Ответов"), QStringLiteral("Верно, %"),
+                                            QStringLiteral("Медиана, с"), QStringLiteral("Ошибок")});
+    DegreeTable->setVerticalHeaderLabels(DegreeNames);
+    ConfusionTable->setRowCount(PitchClassCount);
+    ConfusionTable->setColumnCount(PitchClassCount);
+    ConfusionTable->setHorizontalHeaderLabels(DegreeNames);
+    ConfusionTable->setVerticalHeaderLabels(DegreeNames);
+    ConfusionTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    DegreeTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+
+    for (QComboBox* box : {PeriodBox, DrillBox, AskedBox})
+        BindHandler(box, &QComboBox::currentIndexChanged, this, &ProgressWindow::Refresh);
+    BindHandler(ExportButton, &QPushButton::clicked, this, &ProgressWindow::ExportButtonClick);
+    BindHandler(ClearButton, &QPushButton::clicked, this, &ProgressWindow::ClearButtonClick);
+    connect(CloseButton, &QPushButton::clicked, this, &QDialog::close);
+    // A burst of answers is read once, when the burst is over.
+    connect(&journal_, &Journal::Written, this, [this] {
+        if (!isVisible() || refreshPending_)
+            return;
+        refreshPending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            refreshPending_ = false;
+            Refresh();
+        });
+    });
+}
+
+ProgressWindow::~ProgressWindow() = default;
+
+void ProgressWindow::Open()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void ProgressWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    LoadChart();
+    Refresh();
+}
+
+// Qt Charts costs start-up time, so it comes with the first showing.
+void ProgressWindow::LoadChart()
+{
+    if (chart_ || chartModule_.isLoaded())
+        return;
+    chartModule_.setFileName(chartModulePath_);
+    if (auto* module = ModuleInterface<DayChartModule>(chartModule_)) {
+        chart_ = module->Create(ChartArea);
+        ChartArea->layout()->addWidget(chart_->Widget());
+    } else {
+        auto* missing = new QLabel(QStringLiteral("График по дням недоступен: нет модуля графиков."), ChartArea);
+        missing->setAlignment(Qt::AlignCenter);
+        ChartArea->layout()->addWidget(missing);
+    }
+}
+
+AnswerFilter ProgressWindow::Filter() const
+{
+    AnswerFilter filter;
+    if (DrillBox->currentIndex() > 0)
+        filter.mode = DrillBox->currentIndex() == 1 ? DrillMode::Degree : DrillMode::Note;
+    if (AskedBox->currentIndex() > 0)
+        filter.byEar = AskedBox->currentIndex() == 2;
+    return filter;
+}
+
+void ProgressWindow::Refresh()
+{
+    figures_ = ReadJournalFigures(Journal::FilePath(), Period(PeriodBox->currentIndex()), Filter(),
+                                  QDateTime::currentMSecsSinceEpoch());
+    ShowDegrees();
+    ShowConfusions();
+    if (chart_)
+        chart_->Show(figures_.days);
+}
+
+void ProgressWindow::ShowDegrees()
+{
+    for (int degree = 0; degree < PitchClassCount; ++degree) {
+        const Tally& tally = figures_.degrees[degree];
+        const bool any = tally.answers > 0;
+        const QStringList texts{QString::number(tally.answers), any ? QString::number(tally.PercentRight()) : QString(),
+                                any ? Seconds(tally.medianMs) : QString(),
+                                any ? QString::number(tally.answers - tally.right) : QString()};
+        for (int column = 0; column < texts.size(); ++column) {
+            QTableWidgetItem* cell = Cell(texts[column]);
+            if (any)
+                cell->setBackground(ColourOfPercent(tally.PercentRight()));
+            DegreeTable->setItem(degree, column, cell);
+        }
+    }
+}
+
+void ProgressWindow::ShowConfusions()
+{
+    int most = 1;
+    for (const auto& row : figures_.confusions)
+        for (int count : row)
+            most = std::max(most, count);
+    for (int asked = 0; asked < PitchClassCount; ++asked) {
+        for (int answered = 0; answered < PitchClassCount; ++answered) {
+            const int count = figures_.confusions[asked][answered];
+            QTableWidgetItem* cell = Cell(count ? QString::number(count) : QString());
+            // The more often, the redder.
+            if (count)
+                cell->setBackground(QColor::fromHsv(0, 40 + 150 * count / most, 255));
+            ConfusionTable->setItem(asked, answered, cell);
+        }
+    }
+}
+
+void ProgressWindow::ExportButtonClick()
+{
+    const QString suggested
+        = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+              .filePath(
+                  QStringLiteral("ladovik-%1.csv").arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
+    const QString path = CurrentDesktop().AskSavePath(QStringLiteral("Экспорт дневника в CSV"), suggested,
+                                                      QStringLiteral("Файлы CSV (*.csv)"));
+    if (path.isEmpty())
+        return;
+    const QString failure = ExportJournalCsv(Journal::FilePath(), path);
+    if (!failure.isEmpty())
+        CurrentDesktop().ShowMessage(
+            windowTitle(),
+            QStringLiteral("Не удалось записать файл\n%1\n\n%2").arg(QDir::toNativeSeparators(path), failure));
+}
+
+void ProgressWindow::ClearButtonClick()
+{
+    if (CurrentDesktop().Confirm(windowTitle(),
+                                 QStringLiteral("Удалить из дневника все ответы и сессии? "
+                                                "Вернуть их будет нельзя.")))
+        journal_.Clear();
+}
+
+void OpenProgressWindow(Journal& journal)
+{
+    static QPointer<ProgressWindow> window;
+    if (!window)
+        window = new ProgressWindow(journal, DefaultChartModulePath(), Form1);
+    window->Open();
+}
+
+QString DefaultChartModulePath()
+{
+    return ModuleBesideProgram(QStringLiteral("ladovik_charts.so"));
+}
