@@ -361,7 +361,9 @@ void WindowsTest::drillWindowMenusAndComponents()
         QVERIFY(action->shortcut().isEmpty());
         bar << action->objectName() + " " + action->text();
     }
-    QCOMPARE(bar, QStringList({"N2 О программе", "N4 Спрятать в трей", "N1 Настройки", "N3 Справка", "JournalItem Дневник"}));
+    QCOMPARE(
+        bar,
+        QStringList({"N2 О программе", "N4 Спрятать в трей", "N1 Настройки", "N3 Справка", "JournalItem Дневник"}));
     QCOMPARE(Form1->PopupMenu1->actions(), QList<QAction*>({Form1->N5}));
     QCOMPARE(Form1->N5->text(), QString("Развернуть"));
     QCOMPARE(Form1->TrayIcon1->PopupMenu(), Form1->PopupMenu1);
