@@ -1,0 +1,215 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "dialogs/Settings.h"
+#include "drill/Gp.h"
+#include "memory/Journal.h"
+#include "memory/JournalWriter.h"
+#include "progress/ProgressWindow.h"
+#include "support/DrillDriver.h"
+#include "support/ProgramTest.h"
+
+#include <QGraphicsView>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+namespace {
+
+// Options of a session as the journal keeps them, with quotes and commas in them.
+const QString Options = "{\"settings/keySounds\":true,\"note\":\"a \\\"quoted\\\", and, commas\"}";
+
+// Yesterday's session of three answers: E over C right in 1 s; C over D taken
+// for 6 after 3 s, then right 5 s after it was posed.
+void WriteFixture(const QString& path)
+{
+    const qint64 yesterday = QDateTime::currentMSecsSinceEpoch() - 24 * 3600 * 1000;
+    JournalWriter writer(path);
+    writer.StartSession(yesterday, Options);
+    writer.WriteAnswer({yesterday + 1000, yesterday + 2000, 0, "degree", 4, 4, true, false, "click"});
+    writer.WriteAnswer({yesterday + 2000, yesterday + 5000, 2, "degree", 0, 9, false, false, "piano key"});
+    writer.WriteAnswer({yesterday + 2000, yesterday + 7000, 2, "degree", 0, 10, true, false, "midi"});
+    writer.EndSession(yesterday + 8000, "stop");
+    writer.Close();
+}
+
+ProgressWindow* ShownProgressWindow()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* progress = qobject_cast<ProgressWindow*>(window); progress && progress->isVisible())
+            return progress;
+    return nullptr;
+}
+
+QString CellText(const QTableWidget* table, int row, int column)
+{
+    const QTableWidgetItem* item = table->item(row, column);
+    return item ? item->text() : QString();
+}
+
+// The fields of a CSV text, read as RFC 4180 has them.
+QList<QStringList> ParseCsv(const QString& text)
+{
+    QList<QStringList> rows{{}};
+    QString field;
+    bool quoted = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"')
+                field += c, ++i;
+            else if (c == u'"')
+                quoted = false;
+            else
+                field += c;
+        } else if (c == u'"') {
+            quoted = true;
+        } else if (c == u',') {
+            rows.last() << field, field.clear();
+        } else if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            rows.last() << field, field.clear();
+            rows << QStringList(), ++i;
+        } else {
+            field += c;
+        }
+    }
+    if (rows.last().isEmpty() && field.isEmpty())
+        rows.removeLast();
+    return rows;
+}
+
+}   // namespace
+
+class ProgressWindowTest : public ProgramTest {
+    Q_OBJECT
+
+private slots:
+    void theMenuOpensTheWindowOnTheJournal();
+    void theWindowFollowsEachAnswer();
+    void everyRowGoesToCsvAndComesBack();
+    void clearingAsksFirst();
+    void theChartComesFromItsModule();
+
+private:
+    QString JournalFile() const { return userFolders().Data() + "/ladovik/journal.sqlite"; }
+    ProgressWindow* OpenFromTheMenu();
+};
+
+ProgressWindow* ProgressWindowTest::OpenFromTheMenu()
+{
+    Form1->JournalItem->trigger();
+    ProgressWindow* window = ShownProgressWindow();
+    if (window)
+        window->PeriodBox->setCurrentIndex(int(Period::All));
+    return window;
+}
+
+void ProgressWindowTest::theMenuOpensTheWindowOnTheJournal()
+{
+    QDir().mkpath(QFileInfo(JournalFile()).path());
+    WriteFixture(JournalFile());
+    ProgressWindow* window = OpenFromTheMenu();
+    QVERIFY(window);
+    QCOMPARE(window->windowTitle(), QString("Дневник занятий"));
+    QVERIFY(!window->isModal());
+
+    // The degree "3": one answer, right, in 1.0 s; "6#/7b": two, one right, 4.0 s median.
+    QCOMPARE(QStringList({CellText(window->DegreeTable, 4, 0), CellText(window->DegreeTable, 4, 1),
+                          CellText(window->DegreeTable, 4, 2)}),
+             QStringList({"1", "100", "1.0"}));
+    QCOMPARE(QStringList({CellText(window->DegreeTable, 10, 0), CellText(window->DegreeTable, 10, 1),
+                          CellText(window->DegreeTable, 10, 2), CellText(window->DegreeTable, 10, 3)}),
+             QStringList({"2", "50", "4.0", "1"}));
+    QCOMPARE(CellText(window->DegreeTable, 0, 0), QString("0"));
+    QCOMPARE(CellText(window->ConfusionTable, 10, 9), QString("1"));
+    QCOMPARE(CellText(window->ConfusionTable, 9, 10), QString());
+    // Red for half right, green for all right.
+    QVERIFY(window->DegreeTable->item(10, 0)->background().color().hue() < 90);
+    QCOMPARE(window->DegreeTable->item(4, 0)->background().color().hue(), 120);
+
+    window->PeriodBox->setCurrentIndex(int(Period::Today));
+    QCOMPARE(CellText(window->DegreeTable, 4, 0), QString("0"));
+
+    // The menu brings the same window forward again.
+    Form1->JournalItem->trigger();
+    QCOMPARE(ShownProgressWindow(), window);
+}
+
+void ProgressWindowTest::theWindowFollowsEachAnswer()
+{
+    Form3->CheckBox9->setChecked(true);
+    PoseOverC(true, 7);
+    ProgressWindow* window = OpenFromTheMenu();
+    QVERIFY(window);
+    window->PeriodBox->setCurrentIndex(int(Period::ThisSession));
+    Press(6);
+    QTRY_COMPARE(CellText(window->DegreeTable, 7, 0), QString("1"));
+    Press(7);
+    QTRY_COMPARE(CellText(window->DegreeTable, 7, 0), QString("2"));
+    QCOMPARE(CellText(window->DegreeTable, 7, 1), QString("50"));
+    QCOMPARE(CellText(window->ConfusionTable, 7, 6), QString("1"));
+}
+
+void ProgressWindowTest::everyRowGoesToCsvAndComesBack()
+{
+    QDir().mkpath(QFileInfo(JournalFile()).path());
+    WriteFixture(JournalFile());
+    ProgressWindow* window = OpenFromTheMenu();
+    QVERIFY(window);
+    desktop().savePath = userFolders().Data() + "/export.csv";
+    window->ExportButton->click();
+
+    QFile file(desktop().savePath);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    QVERIFY(text.endsWith("\r\n"));
+    const QList<QStringList> rows = ParseCsv(text);
+    QCOMPARE(rows.size(), 4);
+    const QStringList& header = rows[0];
+    QCOMPARE(header.mid(0, 2), QStringList({"answer_id", "session_id"}));
+    auto column = [&header](const char* name) { return header.indexOf(name); };
+    QCOMPARE(rows[2][column("input")], QString("piano key"));
+    QCOMPARE(rows[2][column("answer")], QString("9"));
+    QCOMPARE(rows[2][column("right")], QString("0"));
+    QCOMPARE(rows[3][column("session_ended_by")], QString("stop"));
+    // A field with quotes and commas comes back as it was written.
+    QCOMPARE(rows[1][column("session_options")], Options);
+    for (const QStringList& row : rows)
+        QCOMPARE(row.size(), header.size());
+    QVERIFY(desktop().messages.isEmpty());
+}
+
+void ProgressWindowTest::clearingAsksFirst()
+{
+    QDir().mkpath(QFileInfo(JournalFile()).path());
+    WriteFixture(JournalFile());
+    ProgressWindow* window = OpenFromTheMenu();
+    QVERIFY(window);
+
+    desktop().confirmAnswer = false;
+    window->ClearButton->click();
+    QCOMPARE(desktop().questions.size(), 1);
+    QTest::qWait(100);
+    window->Refresh();
+    QCOMPARE(CellText(window->DegreeTable, 10, 0), QString("2"));
+
+    desktop().confirmAnswer = true;
+    window->ClearButton->click();
+    QTRY_COMPARE(CellText(window->DegreeTable, 10, 0), QString("0"));
+    QCOMPARE(CellText(window->ConfusionTable, 10, 9), QString());
+}
+
+void ProgressWindowTest::theChartComesFromItsModule()
+{
+    Journal journal;
+    ProgressWindow without(journal, userFolders().Data() + "/no-such-module.so");
+    without.show();
+    QVERIFY(without.ChartArea->findChild<QLabel*>());
+    QVERIFY(!without.ChartArea->findChild<QGraphicsView*>());
+
+    ProgressWindow with(journal, LADOVIK_CHARTS_MODULE);
+    with.show();
+    QVERIFY(with.ChartArea->findChild<QGraphicsView*>());
+}
+
+QTEST_MAIN(ProgressWindowTest)
+#include "tst_progresswindow.moc"
