@@ -15,7 +15,9 @@ Usage: bench/run.py BUILD_DIR [--runs N] [--idle-seconds S] [--sound-runs N] [--
    PulseAudio server with a null sink whose monitor parec records: the first
    press of a fresh process and the presses after it.
 6. key press and MIDI note-on to judged answer (median, min, max; the
-   benchmark says how many and how).
+   benchmark says how many and how);
+7. the progress window opened on a journal of 100,000 answers over 365 days,
+   and a period chosen in it.
 Program and reference runs are interleaved; each figure is the median of the runs.
 With --baseline, the start-up probe of another build (an earlier commit, say)
 runs interleaved with the two as well, and so does its answer benchmark with this
@@ -291,6 +293,11 @@ def main():
         if audio:
             audio.terminate()
             audio.wait()
+
+    progress = os.path.join(build, "bench", "ladovik_bench_progress")
+    if os.path.exists(progress):
+        sys.stdout.flush()
+        subprocess.run([progress], check=True, cwd=os.path.join(build, "bench"), stderr=subprocess.DEVNULL)
 
     if os.path.exists(answer):
         print("one keypad answer (Google Benchmark, median of 7 repetitions; target < 50 us):")

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTimeZone>
 #include <QUuid>
 
 #include <algorithm>
@@ -22,7 +21,7 @@ qint64 LocalDay(qint64 utcMs, qint64 offsetMs)
     return local >= 0 ? local / MsPerDay : (local - MsPerDay + 1) / MsPerDay;
 }
 
-// The first moment counted, in UTC; none for all of the journal.
+// The first moment counted, in UTC; none for all of the journal or a session.
 std::optional<qint64> PeriodStart(Period period, qint64 nowUtcMs, qint64 offsetMs)
 {
     const qint64 today = LocalDay(nowUtcMs, offsetMs) * MsPerDay - offsetMs;
@@ -40,40 +39,6 @@ std::optional<qint64> PeriodStart(Period period, qint64 nowUtcMs, qint64 offsetM
     return std::nullopt;
 }
 
-QString Statement(Period period, const AnswerFilter& filter, bool bounded)
-{
-    QString statement
-        = QStringLiteral("SELECT answered_utc_ms, tonic, mode, item, answer, right, answer_ms FROM answers WHERE 1");
-    if (period == Period::ThisSession)
-        statement += QStringLiteral(" AND session_id = (SELECT max(id) FROM sessions)");
-    if (bounded)
-        statement += QStringLiteral(" AND answered_utc_ms >= :start");
-    if (filter.mode)
-        statement += QStringLiteral(" AND mode = :mode");
-    if (filter.byEar)
-        statement += QStringLiteral(" AND by_ear = :byEar");
-    return statement;
-}
-
-struct Times {
-    Tally tally;
-    std::vector<long long> ms;
-
-    void Add(bool right, long long answerMs)
-    {
-        tally.answers += 1;
-        tally.right += right;
-        ms.push_back(answerMs);
-    }
-    Tally Done()
-    {
-        tally.medianMs = Median(ms);
-        return tally;
-    }
-};
-
-}   // namespace
-
 long long Median(std::vector<long long>& values)
 {
     if (values.empty())
@@ -82,59 +47,130 @@ long long Median(std::vector<long long>& values)
     std::nth_element(values.begin(), middle, values.end());
     if (values.size() % 2)
         return *middle;
-    const long long upper = *middle;
-    const long long lower = *std::max_element(values.begin(), middle);
-    return (lower + upper) / 2;
+    return (*std::max_element(values.begin(), middle) + *middle) / 2;
 }
 
-JournalFigures ReadJournalFigures(const QString& path, Period period, const AnswerFilter& filter, qint64 nowUtcMs)
+struct Times {
+    Tally tally;
+    std::vector<long long> ms;
+
+    void Add(const JournalAnswer& answer)
+    {
+        tally.answers += 1;
+        tally.right += answer.right;
+        ms.push_back(answer.answerMs);
+    }
+    Tally Done()
+    {
+        tally.medianMs = Median(ms);
+        return tally;
+    }
+};
+
+// Runs `read` on a read-only connection of its own to the journal.
+template <typename Read> bool WithJournal(const QString& path, Read read)
 {
-    JournalFigures figures;
-    if (!QFileInfo::exists(path))
-        return figures;
-    const qint64 offsetMs = qint64(QDateTime::fromMSecsSinceEpoch(nowUtcMs).offsetFromUtc()) * 1000;
-    const std::optional<qint64> start = PeriodStart(period, nowUtcMs, offsetMs);
     const QString connection = QStringLiteral("figures-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    bool done = false;
     {
         QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         database.setDatabaseName(path);
         database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
-        QSqlQuery query(database);
-        query.setForwardOnly(true);
-        const bool prepared = database.open() && query.prepare(Statement(period, filter, bool(start)));
-        if (start)
-            query.bindValue(QStringLiteral(":start"), *start);
-        if (filter.mode)
-            query.bindValue(QStringLiteral(":mode"), *filter.mode == DrillMode::Degree ? "degree" : "note");
-        if (filter.byEar)
-            query.bindValue(QStringLiteral(":byEar"), int(*filter.byEar));
-        figures.readable = prepared && query.exec();
-
-        std::array<Times, PitchClassCount> degrees;
-        std::map<qint64, Times> days;
-        while (figures.readable && query.next()) {
-            const qint64 answered = query.value(0).toLongLong();
-            const int tonic = query.value(1).toInt();
-            const bool degreeMode = query.value(2).toString() == u"degree";
-            const int item = query.value(3).toInt();
-            const int answer = query.value(4).toInt();
-            const bool right = query.value(5).toBool();
-            const long long answerMs = query.value(6).toLongLong();
-            if (tonic < 0 || tonic >= PitchClassCount || item < 0 || item >= PitchClassCount || answer < 0
-                || answer >= PitchClassCount)
-                continue;   // a row no program of ours wrote
-            const int asked = degreeMode ? PitchClassDifference(item, tonic) : item;
-            const int answeredDegree = degreeMode ? answer : PitchClassDifference(answer, tonic);
-            degrees[asked].Add(right, answerMs);
-            days[LocalDay(answered, offsetMs)].Add(right, answerMs);
-            if (!right)
-                figures.confusions[asked][answeredDegree] += 1;
-        }
-        for (int degree = 0; degree < PitchClassCount; ++degree)
-            figures.degrees[degree] = degrees[degree].Done();
-        for (auto& [day, times] : days)
-            figures.days.push_back({QDate(1970, 1, 1).addDays(day), times.Done()});
+        done = database.open() && read(database);
     }
     QSqlDatabase::removeDatabase(connection);
+    return done;
+}
+
+}   // namespace
+
+JournalAnswers::JournalAnswers(QString path)
+    : path_(std::move(path))
+{
+}
+
+bool JournalAnswers::Update()
+{
+    if (!QFileInfo::exists(path_)) {
+        answers_.clear();
+        return readable_ = true;
+    }
+    return readable_ = Read();
+}
+
+// The answers come as three numbers each, the small ones packed into one: a
+// year of practice is read in one pass without a value object per column.
+bool JournalAnswers::Read()
+{
+    return WithJournal(path_, [this](QSqlDatabase& database) {
+        QSqlQuery query(database);
+        query.setForwardOnly(true);
+        const qint64 last = answers_.empty() ? 0 : answers_.back().id;
+        if (!query.exec(QStringLiteral("SELECT coalesce(max(id), 0), (SELECT coalesce(max(id), 0) FROM sessions) "
+                                       "FROM answers"))
+            || !query.next())
+            return false;
+        const qint64 newest = query.value(0).toLongLong();
+        lastSession_ = query.value(1).toLongLong();
+        if (newest < last)
+            answers_.clear();   // taken away: read again from the start
+        const qint64 from = answers_.empty() ? 0 : answers_.back().id;
+        if (!query.exec(
+                QStringLiteral("SELECT id, session_id, answered_utc_ms, answer_ms + 4294967296 * ("
+                               " CASE WHEN mode = 'degree' THEN (item - tonic + 12) % 12 ELSE item END"
+                               " + 16 * CASE WHEN mode = 'degree' THEN answer ELSE (answer - tonic + 12) % 12 END"
+                               " + 256 * (right <> 0) + 512 * (by_ear <> 0) + 1024 * (mode = 'note'))"
+                               " FROM answers WHERE id > %1 AND tonic BETWEEN 0 AND 11 AND item BETWEEN 0 AND 11"
+                               " AND answer BETWEEN 0 AND 11 AND answer_ms BETWEEN 0 AND 4294967295 ORDER BY id")
+                    .arg(from)))
+            return false;
+        while (query.next()) {
+            const qint64 packed = query.value(3).toLongLong();
+            const qint64 flags = packed >> 32;
+            JournalAnswer answer;
+            answer.id = query.value(0).toLongLong();
+            answer.session = query.value(1).toLongLong();
+            answer.answeredUtcMs = query.value(2).toLongLong();
+            answer.answerMs = packed & 0xffffffff;
+            answer.asked = int(flags & 15);
+            answer.answered = int((flags >> 4) & 15);
+            answer.right = flags & 256;
+            answer.byEar = flags & 512;
+            answer.mode = flags & 1024 ? DrillMode::Note : DrillMode::Degree;
+            answers_.push_back(answer);
+        }
+        return true;
+    });
+}
+
+JournalFigures JournalAnswers::Figures(Period period, const AnswerFilter& filter, qint64 nowUtcMs) const
+{
+    JournalFigures figures;
+    figures.readable = readable_;
+    const qint64 offsetMs = qint64(QDateTime::fromMSecsSinceEpoch(nowUtcMs).offsetFromUtc()) * 1000;
+    const std::optional<qint64> start = PeriodStart(period, nowUtcMs, offsetMs);
+    std::array<Times, PitchClassCount> degrees;
+    std::map<qint64, Times> days;
+    for (const JournalAnswer& answer : answers_) {
+        if ((start && answer.answeredUtcMs < *start)
+            || (period == Period::ThisSession && answer.session != lastSession_)
+            || (filter.mode && answer.mode != *filter.mode) || (filter.byEar && answer.byEar != *filter.byEar))
+            continue;
+        degrees[answer.asked].Add(answer);
+        days[LocalDay(answer.answeredUtcMs, offsetMs)].Add(answer);
+        if (!answer.right)
+            figures.confusions[answer.asked][answer.answered] += 1;
+    }
+    for (int degree = 0; degree < PitchClassCount; ++degree)
+        figures.degrees[degree] = degrees[degree].Done();
+    for (auto& [day, times] : days)
+        figures.days.push_back({QDate(1970, 1, 1).addDays(day), times.Done()});
     return figures;
+}
+
+JournalFigures ReadJournalFigures(const QString& path, Period period, const AnswerFilter& filter, qint64 nowUtcMs)
+{
+    JournalAnswers answers(path);
+    answers.Update();
+    return answers.Figures(period, filter, nowUtcMs);
 }

@@ -25,7 +25,7 @@ struct AnswerFilter {
 struct Tally {
     int answers = 0;
     int right = 0;
-    long long medianMs = 0;   // of the answer times; 0 without answers
+    long long medianMs = 0;   // of the answer times, the mean of the middle two for an even count; 0 without answers
 
     int PercentRight() const { return answers ? (100 * right + answers / 2) / answers : 0; }
 };
@@ -45,10 +45,41 @@ struct JournalFigures {
     bool readable = true;   // false where the journal could not be read
 };
 
+// One answer of the journal, as much of it as the figures need.
+struct JournalAnswer {
+    qint64 id = 0;
+    qint64 session = 0;
+    qint64 answeredUtcMs = 0;
+    qint64 answerMs = 0;
+    int asked = 0;   // the degree asked
+    int answered = 0;   // the degree answered
+    bool right = false;
+    bool byEar = false;
+    DrillMode mode = DrillMode::Degree;
+};
+
+// The journal's answers held in memory: read once, then only what is new, so
+// that another period or filter costs no reading at all.
+class JournalAnswers {
+public:
+    explicit JournalAnswers(QString path);
+
+    // Reads what was added since the last reading; all again where answers
+    // were taken away. False where the journal could not be read.
+    bool Update();
+
+    JournalFigures Figures(Period period, const AnswerFilter& filter, qint64 nowUtcMs) const;
+
+private:
+    bool Read();
+
+    const QString path_;
+    std::vector<JournalAnswer> answers_;
+    qint64 lastSession_ = 0;
+    bool readable_ = true;
+};
+
 // The figures of the journal at `path` for the period ending at `nowUtcMs`
 // (local days by the offset from UTC in force then). "This session" is the
 // latest session in the journal. A missing journal has no answers.
 JournalFigures ReadJournalFigures(const QString& path, Period period, const AnswerFilter& filter, qint64 nowUtcMs);
-
-// The median of the values, the mean of the middle two for an even count; 0 for none.
-long long Median(std::vector<long long>& values);

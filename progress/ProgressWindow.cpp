@@ -44,6 +44,7 @@ ProgressWindow::ProgressWindow(Journal& journal, QString chartModulePath, QWidge
     : QDialog(owner, Qt::Window)
     , journal_(journal)
     , chartModulePath_(std::move(chartModulePath))
+    , answers_(Journal::FilePath())
 {
     setupUi(this);
     PeriodBox->setCurrentIndex(int(Period::Week));
@@ -120,8 +121,8 @@ AnswerFilter ProgressWindow::Filter() const
 
 void ProgressWindow::Refresh()
 {
-    figures_ = ReadJournalFigures(Journal::FilePath(), Period(PeriodBox->currentIndex()), Filter(),
-                                  QDateTime::currentMSecsSinceEpoch());
+    answers_.Update();
+    figures_ = answers_.Figures(Period(PeriodBox->currentIndex()), Filter(), QDateTime::currentMSecsSinceEpoch());
     ShowDegrees();
     ShowConfusions();
     if (chart_)

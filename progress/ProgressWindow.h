@@ -26,7 +26,7 @@ public:
     // Shows the window, or brings it forward where it is open.
     void Open();
 
-    // Reads the journal again and shows what it holds now.
+    // Reads what is new in the journal and shows the figures chosen.
     void Refresh();
 
     const JournalFigures& Figures() const { return figures_; }
@@ -46,6 +46,7 @@ private:
     const QString chartModulePath_;
     QPluginLoader chartModule_;
     std::unique_ptr<DayChart> chart_;
+    JournalAnswers answers_;
     JournalFigures figures_;
     bool refreshPending_ = false;
 };

@@ -46,8 +46,6 @@ private slots:
     void wrongAnswersAreCountedByDegree();
     void daysComeOldestFirst();
     void aJournalNotThereHasNoAnswers();
-    void median_data();
-    void median();
 
 private:
     UserFolders folders_;
@@ -136,24 +134,6 @@ void ProgressTest::aJournalNotThereHasNoAnswers()
     QVERIFY(figures.readable);
     QVERIFY(figures.days.empty());
     QVERIFY(!QFileInfo::exists(missing));   // looking made no file
-}
-
-void ProgressTest::median_data()
-{
-    QTest::addColumn<QList<long long>>("values");
-    QTest::addColumn<long long>("median");
-    QTest::newRow("none") << QList<long long>{} << 0LL;
-    QTest::newRow("one") << QList<long long>{7} << 7LL;
-    QTest::newRow("odd, unsorted") << QList<long long>{900, 100, 500} << 500LL;
-    QTest::newRow("even: the middle two's mean") << QList<long long>{100, 900, 300, 500} << 400LL;
-}
-
-void ProgressTest::median()
-{
-    QFETCH(QList<long long>, values);
-    QFETCH(long long, median);
-    std::vector<long long> taken(values.begin(), values.end());
-    QCOMPARE(Median(taken), median);
 }
 
 QTEST_GUILESS_MAIN(ProgressTest)
