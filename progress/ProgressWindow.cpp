@@ -33,6 +33,17 @@ QTableWidgetItem* Cell(const QString& text)
     return item;
 }
 
+// The twelve degrees one above the other with nothing to scroll.
+void FitTwelveRows(QTableWidget& table)
+{
+    table.horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table.verticalHeader()->setDefaultSectionSize(table.fontMetrics().height() + 6);
+    table.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table.setMinimumHeight(table.horizontalHeader()->sizeHint().height()
+                           + PitchClassCount * table.verticalHeader()->defaultSectionSize() + 2 * table.frameWidth());
+}
+
 QString Seconds(long long ms)
 {
     return QString::number(ms / 1000.0, 'f', 1);
@@ -57,8 +68,8 @@ ProgressWindow::ProgressWindow(Journal& journal, QString chartModulePath, QWidge
     ConfusionTable->setColumnCount(PitchClassCount);
     ConfusionTable->setHorizontalHeaderLabels(DegreeNames);
     ConfusionTable->setVerticalHeaderLabels(DegreeNames);
-    ConfusionTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    DegreeTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    for (QTableWidget* table : {DegreeTable, ConfusionTable})
+        FitTwelveRows(*table);
 
     for (QComboBox* box : {PeriodBox, DrillBox, AskedBox})
         BindHandler(box, &QComboBox::currentIndexChanged, this, &ProgressWindow::Refresh);

@@ -7,8 +7,12 @@
 #include "dialogs/Settings.h"
 #include "dialogs/Stat.h"
 #include "drill/Gp.h"
+#include "memory/Journal.h"
+#include "progress/ProgressWindow.h"
 #include "support/DrillDriver.h"
+#include "support/FixtureJournal.h"
 #include "support/ScriptedDrawsDesktop.h"
+#include "support/UserFolders.h"
 #include "tables/NameTables.h"
 
 #include <QDir>
@@ -43,6 +47,9 @@ void AnswerWrongly()
 int main(int argc, char* argv[])
 {
     ReportingApplication application(argc, argv);
+    // A month of practice in user folders of the tool's own, for the progress window.
+    const UserFolders folders;
+    WriteFixtureJournal(Journal::FilePath(), 1800, 30);
     // A tonic draw (the fixed tonic C is kept) and the question: the degree three
     // semitones up, "2#/3b", whose slash shows how the bold line is spaced.
     InstallDesktop(std::make_unique<ScriptedDrawsDesktop>(std::deque<int>{5, 3}));
@@ -68,6 +75,14 @@ int main(int argc, char* argv[])
         Form4->Label8->setText("3");
         GrabDialog(*Form4, folder, "statistics");
         GrabDialog(*Form2, folder, "about");
+        Form1->JournalItem->trigger();
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* progress = qobject_cast<ProgressWindow*>(window); progress && progress->isVisible()) {
+                progress->PeriodBox->setCurrentIndex(int(Period::Month));
+                QCoreApplication::processEvents();
+                Grab(*progress, folder, "progress");
+                progress->close();
+            }
         Form1->close();
     });
     return RunProgram();
