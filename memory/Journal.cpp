@@ -69,18 +69,28 @@ Journal::Journal(QObject* parent)
     , writer_(new JournalWriter(FilePath()))
 {
     writer_->moveToThread(&thread_);
-    connect(&thread_, &QThread::finished, writer_, &QObject::deleteLater);
     connect(writer_, &JournalWriter::Told, this, &Journal::Tell);
     connect(writer_, &JournalWriter::Written, this, &Journal::Written);
-    thread_.start();
 }
 
 // What was handed to the writer is written before the program goes.
 Journal::~Journal()
 {
-    QMetaObject::invokeMethod(writer_, &JournalWriter::Close, Qt::BlockingQueuedConnection);
-    thread_.quit();
-    thread_.wait();
+    if (thread_.isRunning()) {
+        QMetaObject::invokeMethod(writer_, &JournalWriter::Close, Qt::BlockingQueuedConnection);
+        thread_.quit();
+        thread_.wait();
+    }
+    delete writer_;
+}
+
+// The writer's thread starts with the first row, not with the program: a
+// learner who keeps no journal pays nothing for it.
+JournalWriter* Journal::Writer()
+{
+    if (!thread_.isRunning())
+        thread_.start();
+    return writer_;
 }
 
 QString Journal::FilePath()
@@ -104,7 +114,8 @@ void Journal::OptionSwitched()
     if (Form3->KeepsJournal())
         return;
     sessionSent_ = false;
-    QMetaObject::invokeMethod(writer_, &JournalWriter::Close);
+    if (thread_.isRunning())
+        QMetaObject::invokeMethod(writer_, &JournalWriter::Close);
 }
 
 void Journal::SessionStarted(long long atMs)
@@ -112,7 +123,7 @@ void Journal::SessionStarted(long long atMs)
     if (!Form3->KeepsJournal())
         return;
     sessionSent_ = true;
-    QMetaObject::invokeMethod(writer_, [writer = writer_, started = UtcMs(atMs), options = OptionsInForce()] {
+    QMetaObject::invokeMethod(Writer(), [writer = writer_, started = UtcMs(atMs), options = OptionsInForce()] {
         writer->StartSession(started, options);
     });
 }
@@ -134,7 +145,7 @@ void Journal::AnswerJudged(const JudgedAnswer& answer)
                         answer.right,
                         answer.hidden,
                         InputName(answer.input)};
-    QMetaObject::invokeMethod(writer_, [writer = writer_, row] { writer->WriteAnswer(row); });
+    QMetaObject::invokeMethod(Writer(), [writer = writer_, row] { writer->WriteAnswer(row); });
 }
 
 void Journal::SessionEnded(SessionEnd how, long long atMs)
@@ -142,14 +153,14 @@ void Journal::SessionEnded(SessionEnd how, long long atMs)
     if (!Form3->KeepsJournal())
         return;
     sessionSent_ = false;
-    QMetaObject::invokeMethod(writer_, [writer = writer_, ended = UtcMs(atMs), how = QString(EndName(how))] {
+    QMetaObject::invokeMethod(Writer(), [writer = writer_, ended = UtcMs(atMs), how = QString(EndName(how))] {
         writer->EndSession(ended, how);
     });
 }
 
 void Journal::Clear()
 {
-    QMetaObject::invokeMethod(writer_, &JournalWriter::Clear);
+    QMetaObject::invokeMethod(Writer(), &JournalWriter::Clear);
 }
 
 void Journal::Tell(const QString& text)

@@ -45,8 +45,9 @@ private:
     void AnswerJudged(const JudgedAnswer& answer);
     void SessionEnded(SessionEnd how, long long atMs);
     void Tell(const QString& text);
+    JournalWriter* Writer();
 
     bool sessionSent_ = false;   // the writer knows of the session running
     QThread thread_;
-    JournalWriter* writer_;   // lives on thread_
+    JournalWriter* writer_;   // lives on thread_ once it runs
 };
