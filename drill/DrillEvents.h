@@ -3,7 +3,6 @@
 
 #include "drill/DrillRules.h"
 
-#include <QMetaType>
 
 // What the drill window tells its listeners. Times are milliseconds of the
 // program's monotonic clock (CurrentClock().NowMs()).
@@ -35,6 +34,3 @@ enum class SessionEnd {
     Settings,   // another notation of the tonic names
     Closing,   // the drill window closed during the session
 };
-
-Q_DECLARE_METATYPE(JudgedAnswer)
-Q_DECLARE_METATYPE(SessionEnd)

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CsvExport.h"
 
+#include "progress/ReadOnlyJournal.h"
+
 #include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QUuid>
 
 namespace {
 
@@ -37,34 +38,34 @@ QString CsvField(const QString& value)
 
 QString ExportJournalCsv(const QString& journalPath, const QString& csvPath)
 {
-    const QString connection = QStringLiteral("export-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     QString failure;
-    {
-        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        database.setDatabaseName(journalPath);
-        database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
+    const bool read = WithReadOnlyJournal(journalPath, [&csvPath, &failure](QSqlDatabase& database) {
         QSqlQuery query(database);
         query.setForwardOnly(true);
-        QSaveFile file(csvPath);
-        if (!database.open() || !query.exec(QString::fromLatin1(Rows))) {
-            failure = query.lastError().text().isEmpty() ? database.lastError().text() : query.lastError().text();
-        } else if (!file.open(QIODevice::WriteOnly)) {
-            failure = file.errorString();
-        } else {
-            QStringList header;
-            for (int i = 0; i < query.record().count(); ++i)
-                header << query.record().fieldName(i);
-            file.write(Line(header).toUtf8());
-            while (query.next()) {
-                QStringList fields;
-                for (int i = 0; i < header.size(); ++i)
-                    fields << (query.value(i).isNull() ? QString() : query.value(i).toString());
-                file.write(Line(fields).toUtf8());
-            }
-            if (!file.commit())
-                failure = file.errorString();
+        if (!query.exec(QString::fromLatin1(Rows))) {
+            failure = query.lastError().text();
+            return false;
         }
-    }
-    QSqlDatabase::removeDatabase(connection);
+        QSaveFile file(csvPath);
+        if (!file.open(QIODevice::WriteOnly)) {
+            failure = file.errorString();
+            return false;
+        }
+        QStringList header;
+        for (int i = 0; i < query.record().count(); ++i)
+            header << query.record().fieldName(i);
+        file.write(Line(header).toUtf8());
+        while (query.next()) {
+            QStringList fields;
+            for (int i = 0; i < header.size(); ++i)
+                fields << (query.value(i).isNull() ? QString() : query.value(i).toString());
+            file.write(Line(fields).toUtf8());
+        }
+        if (!file.commit())
+            failure = file.errorString();
+        return failure.isEmpty();
+    });
+    if (!read && failure.isEmpty())
+        failure = QStringLiteral("Дневник занятий не открылся.");
     return failure;
 }

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "JournalFigures.h"
 
+#include "progress/ReadOnlyJournal.h"
+
 #include <QDateTime>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QUuid>
 
 #include <algorithm>
 #include <map>
@@ -67,21 +68,6 @@ struct Times {
     }
 };
 
-// Runs `read` on a read-only connection of its own to the journal.
-template <typename Read> bool WithJournal(const QString& path, Read read)
-{
-    const QString connection = QStringLiteral("figures-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    bool done = false;
-    {
-        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        database.setDatabaseName(path);
-        database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
-        done = database.open() && read(database);
-    }
-    QSqlDatabase::removeDatabase(connection);
-    return done;
-}
-
 }   // namespace
 
 JournalAnswers::JournalAnswers(QString path)
@@ -102,7 +88,7 @@ bool JournalAnswers::Update()
 // year of practice is read in one pass without a value object per column.
 bool JournalAnswers::Read()
 {
-    return WithJournal(path_, [this](QSqlDatabase& database) {
+    return WithReadOnlyJournal(path_, [this](QSqlDatabase& database) {
         QSqlQuery query(database);
         query.setForwardOnly(true);
         const qint64 last = answers_.empty() ? 0 : answers_.back().id;

@@ -29,8 +29,6 @@ public:
     // Reads what is new in the journal and shows the figures chosen.
     void Refresh();
 
-    const JournalFigures& Figures() const { return figures_; }
-
 protected:
     void showEvent(QShowEvent* event) override;
 
