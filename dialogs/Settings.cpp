@@ -31,6 +31,27 @@ TForm3::TForm3(QWidget* owner)
     BindHandler(RadioGroup1, &RadioGroup::ItemClick, this, &TForm3::RadioGroup1Click);
     BindHandler(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
     BindHandler(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
+    BindHandler(Button3, &QPushButton::clicked, this, &TForm3::Button3Click);
+    BindHandler(Button4, &QPushButton::clicked, this, &TForm3::Button4Click);
+    for (QCheckBox* box : DegreeBoxes()) {
+        connect(box, &QCheckBox::toggled, this,
+                [this, box] { RunHandler(box, [this, box] { DegreeBoxToggled(box); }); });
+    }
+}
+
+DegreeSet TForm3::ChosenDegrees() const
+{
+    DegreeSet chosen;
+    const auto boxes = DegreeBoxes();
+    for (int degree = 0; degree < boxes.size(); ++degree)
+        chosen.set(std::size_t(degree), boxes[degree]->isChecked());
+    return chosen;
+}
+
+QList<QCheckBox*> TForm3::DegreeBoxes() const
+{
+    return {DegreeBox0, DegreeBox1, DegreeBox2, DegreeBox3, DegreeBox4,  DegreeBox5,
+            DegreeBox6, DegreeBox7, DegreeBox8, DegreeBox9, DegreeBox10, DegreeBox11};
 }
 
 NoteNotation TForm3::TonicNotation() const
@@ -79,17 +100,51 @@ void TForm3::FillTonicBox()
     Form1->ComboBox1->SetItemIndex(0);
 }
 
+// Something is always asked: the last degree left cannot be cleared, by the
+// learner or by a remembered setting.
+void TForm3::DegreeBoxToggled(QCheckBox* box)
+{
+    if (!box->isChecked() && ChosenDegrees().none())
+        box->setChecked(true);
+}
+
 // Defaults for the switches; the numbers in the edits are kept.
 void TForm3::Button1Click()
 {
-    for (QCheckBox* box : {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7, CheckBox8})
+    for (QCheckBox* box :
+         {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7, CheckBox8, CheckBox10})
         box->setChecked(false);
     RadioGroup1->SetItemIndex(2);
     RadioGroup2->SetItemIndex(1);
     RadioGroup3->SetItemIndex(3);
+    Button3Click();
 }
 
 void TForm3::Button2Click()
 {
     close();
+}
+
+// Checks the degrees given, then clears the others, so that clearing never
+// meets the last box checked.
+void TForm3::ChooseDegrees(const DegreeSet& degrees)
+{
+    const DegreeSet chosen = degrees.none() ? AllDegrees() : degrees;
+    const auto boxes = DegreeBoxes();
+    for (bool checked : {true, false})
+        for (int degree = 0; degree < boxes.size(); ++degree)
+            if (chosen.test(std::size_t(degree)) == checked)
+                boxes[degree]->setChecked(checked);
+}
+
+// "Все"
+void TForm3::Button3Click()
+{
+    ChooseDegrees(AllDegrees());
+}
+
+// "Натуральные": the degrees of the major scale, 1 2 3 4 5 6 7.
+void TForm3::Button4Click()
+{
+    ChooseDegrees(NaturalDegrees());
 }

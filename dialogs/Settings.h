@@ -3,6 +3,7 @@
 
 #include "ui_Settings.h"
 
+#include "drill/DrillRules.h"
 #include "tables/NameTables.h"
 
 #include <QDialog>
@@ -34,6 +35,13 @@ public:
     bool QuestionByEarOnly() const { return CheckBox7->isChecked() && CheckBox8->isChecked(); }
     // "Запоминать настройки и вести дневник занятий"
     bool KeepsJournal() const { return CheckBox9->isChecked(); }
+    // "Что спрашивать": the degrees drilled, and whether missed questions come back.
+    DegreeSet ChosenDegrees() const;
+    bool RepeatsMistakes() const { return CheckBox10->isChecked(); }
+    // The degree boxes by degree index: "1", "1#/2b" … "7".
+    QList<QCheckBox*> DegreeBoxes() const;
+    // Checks exactly these degrees; none checks all.
+    void ChooseDegrees(const DegreeSet& degrees);
 
     // The tonic box's items in the notation chosen, starting over at C.
     void FillTonicBox();
@@ -42,8 +50,11 @@ public:
     void CheckBox7Click();
     void CheckBox8Click();
     void RadioGroup1Click();
+    void DegreeBoxToggled(QCheckBox* box);
     void Button1Click();
     void Button2Click();
+    void Button3Click();
+    void Button4Click();
 };
 
 extern TForm3* Form3;

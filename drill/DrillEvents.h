@@ -25,6 +25,7 @@ struct JudgedAnswer {
     bool right = false;
     bool hidden = false;   // asked only by ear
     AnswerInput input = AnswerInput::Click;
+    bool fromReview = false;   // asked again from the review queue of mistakes
 };
 
 // How a session ended.

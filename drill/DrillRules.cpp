@@ -9,6 +9,24 @@ int Redraw(const RandomSource& random)
     return random.draw(PitchClassCount);
 }
 
+// Draws the question again until it stands on a chosen degree and keeps
+// `rule`, or, where no question can keep both, until it stands on a chosen
+// degree. A choice that allows nothing (there is none in the dialog) limits nothing.
+template <typename Rule>
+void RedrawQuestionUntil(const RandomSource& random, Draw& draw, const AskedDegrees& asked, Rule rule)
+{
+    auto allowed = [&](int question) { return asked.Allows({draw.tonic, question}); };
+    bool anyAllowed = false;
+    bool ruleCanHold = false;
+    for (int question = 0; question < PitchClassCount; ++question) {
+        anyAllowed = anyAllowed || allowed(question);
+        ruleCanHold = ruleCanHold || (allowed(question) && rule(question));
+    }
+    auto fits = [&](int question) { return (!anyAllowed || allowed(question)) && (!ruleCanHold || rule(question)); };
+    while (!fits(draw.question))
+        draw.question = Redraw(random);
+}
+
 }   // namespace
 
 int RightAnswer(DrillMode mode, int tonic, int item)
@@ -24,6 +42,27 @@ bool IsRightAnswer(DrillMode mode, int tonic, int item, int answer)
 int QuestionNote(DrillMode mode, int tonic, int item)
 {
     return mode == DrillMode::Degree ? item : RightAnswer(mode, tonic, item);
+}
+
+int DegreeOf(DrillMode mode, int tonic, int item)
+{
+    return mode == DrillMode::Note ? item : PitchClassDifference(item, tonic);
+}
+
+DegreeSet NaturalDegrees()
+{
+    DegreeSet naturals;
+    for (int degree : {0, 2, 4, 5, 7, 9, 11})
+        naturals.set(std::size_t(degree));
+    return naturals;
+}
+
+bool AskedDegrees::Allows(const Draw& draw) const
+{
+    const int tonic = TonicOf(draw);
+    if (mode == DrillMode::Degree && tonic < 0)
+        return true;
+    return degrees.test(std::size_t(DegreeOf(mode, tonic, draw.question)));
 }
 
 bool IsAvoidedDegree(int degree)
@@ -45,7 +84,7 @@ QString NextItemText(DrillMode mode, int item, const QStringList& noteNames, boo
     return avoidSharpDegrees && IsAvoidedDegree(item) ? degree.mid(3, 2) : degree;
 }
 
-Draw DrawCandidates(const RandomSource& random, const Draw& last)
+Draw DrawCandidates(const RandomSource& random, const Draw& last, const AskedDegrees& asked)
 {
     random.reseed();
     Draw next;
@@ -53,15 +92,14 @@ Draw DrawCandidates(const RandomSource& random, const Draw& last)
     next.question = random.draw(PitchClassCount);
     while (next.tonic == last.tonic)
         next.tonic = Redraw(random);
-    while (next.question == last.question)
-        next.question = Redraw(random);
+    RedrawQuestionUntil(random, next, asked, [&](int question) { return question != last.question; });
     return next;
 }
 
-Draw DrawFirstQuestion(const RandomSource& random, const Draw& last, bool avoidSharpDegrees)
+Draw DrawFirstQuestion(const RandomSource& random, const Draw& last, bool avoidSharpDegrees, const AskedDegrees& asked)
 {
-    Draw first = DrawCandidates(random, last);
-    while (avoidSharpDegrees && IsAvoidedDegree(first.question))
-        first.question = Redraw(random);
+    Draw first = DrawCandidates(random, last, asked);
+    if (avoidSharpDegrees)
+        RedrawQuestionUntil(random, first, asked, [](int question) { return !IsAvoidedDegree(question); });
     return first;
 }

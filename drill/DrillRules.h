@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <bitset>
 #include <functional>
 
 // The drill's rules, apart from any window: what is right, what is drawn next,
@@ -48,11 +49,43 @@ struct Draw {
     bool operator==(const Draw& other) const { return tonic == other.tonic && question == other.question; }
 };
 
+// The degree on which a question stands over its tonic: the degree asked in
+// note mode, the shown note's degree in degree mode.
+int DegreeOf(DrillMode mode, int tonic, int item);
+
+// The degrees the learner drills, by degree index; all twelve unless chosen.
+using DegreeSet = std::bitset<PitchClassCount>;
+inline DegreeSet AllDegrees()
+{
+    return DegreeSet().set();
+}
+// The degrees of the major scale: 1 2 3 4 5 6 7.
+DegreeSet NaturalDegrees();
+
+// Which questions may be asked: those on the chosen degrees. In degree mode a
+// note's degree depends on its tonic: the tonic drawn with it where the tonic
+// is drawn, else the tonic box's; while the box names none, any note may be.
+struct AskedDegrees {
+    DegreeSet degrees = AllDegrees();
+    DrillMode mode = DrillMode::Degree;
+    bool tonicDrawn = false;
+    int fixedTonic = -1;
+
+    int TonicOf(const Draw& draw) const { return tonicDrawn ? draw.tonic : fixedTonic; }
+    bool Allows(const Draw& draw) const;
+};
+
 // The candidates of the next question: each differs from the last draw of its
-// kind. Drawn on every answer, right or wrong; only a right answer applies them.
-Draw DrawCandidates(const RandomSource& random, const Draw& last);
+// kind, and the question stands on a chosen degree. Drawn on every answer,
+// right or wrong; only a right answer applies them. Where the chosen degrees
+// leave no question that differs from the last, the question may repeat.
+// With all twelve degrees chosen, these are the very draws the drill has
+// always made.
+Draw DrawCandidates(const RandomSource& random, const Draw& last, const AskedDegrees& asked = {});
 
 // The first question of a session: the same draw, then, while the two avoided
 // degrees are to be written by their flat names, a question drawn again until
-// it is neither (the first question never needs those names).
-Draw DrawFirstQuestion(const RandomSource& random, const Draw& last, bool avoidSharpDegrees);
+// it is neither (the first question never needs those names), unless the
+// chosen degrees leave nothing else.
+Draw DrawFirstQuestion(const RandomSource& random, const Draw& last, bool avoidSharpDegrees,
+                       const AskedDegrees& asked = {});

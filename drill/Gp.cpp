@@ -168,13 +168,10 @@ void TForm1::StartSession()
     Button1->setText(QStringLiteral("Stop"));
     Label3->setText(QStringLiteral("00:00"));
 
-    const Draw first
-        = DrawFirstQuestion(DesktopRandom(), {LastTonicDraw, LastQuestionDraw}, Form3->AvoidsSharpDegrees());
-    RecordDraw(first);
-
-    if (RadioGroup1->ItemIndex() != 0)
-        ComboBox1->SetItemIndex(first.tonic);
-    Question = first.question;
+    const Draw drawn = DrawFirstQuestion(DesktopRandom(), {LastTonicDraw, LastQuestionDraw},
+                                         Form3->AvoidsSharpDegrees(), AskedNow());
+    RecordDraw(drawn);
+    Pose(FromReviewOr(drawn, true));
     SetKeypadEnabled(true);
     SetModeControlsEnabled(false);
     ShowQuestion(FirstItemText(AskNote ? DrillMode::Note : DrillMode::Degree, Question));
@@ -239,6 +236,38 @@ void TForm1::RecordDraw(const Draw& draw)
 {
     LastTonicDraw = draw.tonic;
     LastQuestionDraw = draw.question;
+}
+
+AskedDegrees TForm1::AskedNow() const
+{
+    return {Form3->ChosenDegrees(), Mode(), RadioGroup1->ItemIndex() != 0, ComboBox1->ItemIndex()};
+}
+
+// A missed question that is due comes back in place of the fresh draw; the
+// next draw then keeps clear of it, as of any question asked.
+Draw TForm1::FromReviewOr(const Draw& drawn, bool firstOfSession)
+{
+    fromReview_ = false;
+    if (!Form3->RepeatsMistakes())
+        return drawn;
+    const std::optional<AskedQuestion> due = Review.Due(AskedNow(), {ComboBox1->ItemIndex(), Mode(), Question},
+                                                        firstOfSession && Form3->AvoidsSharpDegrees());
+    if (!due)
+        return drawn;
+    fromReview_ = true;
+    const Draw queued{due->tonic, due->item};
+    RecordDraw(queued);
+    return queued;
+}
+
+void TForm1::Pose(const Draw& question)
+{
+    if (RadioGroup1->ItemIndex() != 0)
+        ComboBox1->SetItemIndex(question.tonic);
+    Question = question.question;
+    firstTry_ = true;
+    if (Form3->RepeatsMistakes())
+        Review.Posed({ComboBox1->ItemIndex(), Mode(), Question});
 }
 
 DrillMode TForm1::Mode() const
@@ -350,7 +379,7 @@ bool TForm1::CheckAnswer(DrillMode mode, int answer)
     if (tonic < 0)
         return false;   // the tonic box names no tonic: there is nothing to judge against
 
-    const Draw next = DrawCandidates(DesktopRandom(), {LastTonicDraw, LastQuestionDraw});
+    const Draw next = DrawCandidates(DesktopRandom(), {LastTonicDraw, LastQuestionDraw}, AskedNow());
     RecordDraw(next);
 
     const JudgedAnswer judged{posedAtMs_,
@@ -361,13 +390,17 @@ bool TForm1::CheckAnswer(DrillMode mode, int answer)
                               answer,
                               IsRightAnswer(mode, tonic, Question, answer),
                               Form3->QuestionByEarOnly(),
-                              answerInput_};
+                              answerInput_,
+                              fromReview_};
+    // Only the first answer tells whether the learner knew: the right one that
+    // follows a miss on the same question is a correction.
+    if (firstTry_ && Form3->RepeatsMistakes())
+        Review.FirstAnswer({tonic, mode, Question}, judged.right, DesktopRandom());
+    firstTry_ = false;
     if (judged.right) {
         CorrectCount += 1;
         Label5->setText(QString::number(CorrectCount));
-        if (RadioGroup1->ItemIndex() != 0)
-            ComboBox1->SetItemIndex(next.tonic);
-        Question = next.question;
+        Pose(FromReviewOr(next, false));
         ShowQuestion(NextItemText(mode, Question, NoteNamesForQuestion(), Form3->AvoidsSharpDegrees()));
         if (Form3->HideAfterRightAnswer())
             N4->trigger();

@@ -5,6 +5,7 @@
 
 #include "drill/DrillEvents.h"
 #include "drill/QuestionNotes.h"
+#include "drill/ReviewQueue.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -39,6 +40,9 @@ public:
     int LastTonicDraw = 0;
     int LastQuestionDraw = 0;
     bool AskNote = true;
+    // The missed questions that come back, kept for the run (and in the
+    // journal while it is kept).
+    ReviewQueue Review;
 
     // Event handlers.
     void Timer1Timer();
@@ -85,6 +89,9 @@ private:
     void SetKeypadEnabled(bool enabled);
     void SetModeControlsEnabled(bool enabled);
     void RecordDraw(const Draw& draw);
+    AskedDegrees AskedNow() const;
+    Draw FromReviewOr(const Draw& drawn, bool firstOfSession);
+    void Pose(const Draw& question);
     bool CheckAnswer(DrillMode mode, int answer);
     void AnnounceEnd(SessionEnd how);
     void ShowQuestion(const QString& item);
@@ -100,6 +107,8 @@ private:
     AnswerInput answerInput_ = AnswerInput::Click;   // of the click being handled
     SessionEnd endReason_ = SessionEnd::Stop;   // of the click of Button1 being handled
     bool announcedStart_ = false;   // the settings dialog stops idle drills too
+    bool firstTry_ = false;   // no answer to the question posed yet
+    bool fromReview_ = false;   // the question posed came from the review queue
 };
 
 extern TForm1* Form1;

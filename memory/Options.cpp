@@ -86,6 +86,33 @@ Option TonicNames(const QString& key)
     return option;
 }
 
+// The degrees asked, as their indexes separated by spaces: "0 2 4 5 7 9 11".
+Option ChosenDegrees(const QString& key)
+{
+    return {key,
+            [] {
+                QStringList degrees;
+                const DegreeSet chosen = Form3->ChosenDegrees();
+                for (int degree = 0; degree < PitchClassCount; ++degree)
+                    if (chosen.test(std::size_t(degree)))
+                        degrees << QString::number(degree);
+                return QVariant(degrees.join(u' '));
+            },
+            [](const QVariant& value) {
+                DegreeSet chosen;
+                for (const QString& word : value.toString().split(u' ', Qt::SkipEmptyParts)) {
+                    const std::optional<int> degree = WholeNumber(word);
+                    if (!degree || *degree < 0 || *degree >= PitchClassCount)
+                        return false;
+                    chosen.set(std::size_t(*degree));
+                }
+                if (chosen.none())
+                    return false;
+                Form3->ChooseDegrees(chosen);
+                return true;
+            }};
+}
+
 }   // namespace
 
 std::vector<Option> Options()
@@ -104,6 +131,8 @@ std::vector<Option> Options()
         Check("settings/keySounds", Form3->CheckBox6),
         Check("settings/playQuestion", Form3->CheckBox7),
         Check("settings/byEarOnly", Form3->CheckBox8),
+        ChosenDegrees("settings/askedDegrees"),
+        Check("settings/repeatMistakes", Form3->CheckBox10),
         Group("drill/tonicKind", Form1->RadioGroup1),
         Group("drill/mode", Form1->RadioGroup2),
         TonicItem("drill/tonic", Form1->ComboBox1),
