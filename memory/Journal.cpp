@@ -15,11 +15,6 @@
 
 namespace {
 
-const char* ModeName(DrillMode mode)
-{
-    return mode == DrillMode::Degree ? "degree" : "note";
-}
-
 const char* InputName(AnswerInput input)
 {
     switch (input) {
@@ -102,9 +97,12 @@ QString Journal::FilePath()
 void Journal::Follow()
 {
     connect(Form3->CheckBox9, &QCheckBox::toggled, this, &Journal::OptionSwitched);
+    connect(Form3->CheckBox9, &QCheckBox::toggled, this, &Journal::RestoreReviewQueue);
+    connect(Form3->CheckBox10, &QCheckBox::toggled, this, &Journal::RestoreReviewQueue);
     connect(Form1, &TForm1::SessionStarted, this, &Journal::SessionStarted);
     connect(Form1, &TForm1::AnswerJudged, this, &Journal::AnswerJudged);
     connect(Form1, &TForm1::SessionEnded, this, &Journal::SessionEnded);
+    RestoreReviewQueue();
 }
 
 // The journal is opened by the first row it is to hold, not at start-up:
@@ -126,6 +124,7 @@ void Journal::SessionStarted(long long atMs)
     QMetaObject::invokeMethod(Writer(), [writer = writer_, started = UtcMs(atMs), options = OptionsInForce()] {
         writer->StartSession(started, options);
     });
+    SaveReviewQueue();
 }
 
 void Journal::AnswerJudged(const JudgedAnswer& answer)
@@ -139,13 +138,42 @@ void Journal::AnswerJudged(const JudgedAnswer& answer)
     const AnswerRow row{answered - (answer.answeredAtMs - answer.posedAtMs),
                         answered,
                         answer.tonic,
-                        ModeName(answer.mode),
+                        ModeWord(answer.mode),
                         answer.item,
                         answer.answer,
                         answer.right,
                         answer.hidden,
-                        InputName(answer.input)};
+                        InputName(answer.input),
+                        answer.fromReview};
     QMetaObject::invokeMethod(Writer(), [writer = writer_, row] { writer->WriteAnswer(row); });
+    SaveReviewQueue();
+}
+
+// Missed questions come back in a later run too: the queue kept is read once
+// it is wanted (kept, and missed questions repeated), without holding up the drill.
+void Journal::RestoreReviewQueue()
+{
+    if (queueRequested_ || !Form3->KeepsJournal() || !Form3->RepeatsMistakes())
+        return;
+    queueRequested_ = true;
+    QMetaObject::invokeMethod(Writer(), [this, writer = writer_] {
+        const std::vector<ReviewEntry> kept = writer->ReadReviewQueue();
+        QMetaObject::invokeMethod(this, [this, kept] {
+            Form1->Review.Restore(kept);
+            SaveReviewQueue();
+        });
+    });
+}
+
+// The queue changes with the questions posed and answered; it is written
+// when it has.
+void Journal::SaveReviewQueue()
+{
+    if (!Form3->KeepsJournal() || !Form3->RepeatsMistakes() || Form1->Review.Entries() == savedQueue_)
+        return;
+    savedQueue_ = Form1->Review.Entries();
+    QMetaObject::invokeMethod(Writer(),
+                              [writer = writer_, entries = savedQueue_] { writer->SaveReviewQueue(entries); });
 }
 
 void Journal::SessionEnded(SessionEnd how, long long atMs)

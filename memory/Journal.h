@@ -2,10 +2,13 @@
 #pragma once
 
 #include "drill/DrillEvents.h"
+#include "drill/ReviewQueue.h"
 
 #include <QObject>
 #include <QString>
 #include <QThread>
+
+#include <vector>
 
 class JournalWriter;
 
@@ -45,9 +48,13 @@ private:
     void AnswerJudged(const JudgedAnswer& answer);
     void SessionEnded(SessionEnd how, long long atMs);
     void Tell(const QString& text);
+    void RestoreReviewQueue();
+    void SaveReviewQueue();
     JournalWriter* Writer();
 
     bool sessionSent_ = false;   // the writer knows of the session running
+    bool queueRequested_ = false;   // the queue kept has been asked for
+    std::vector<ReviewEntry> savedQueue_;   // the queue as last handed to the writer
     QThread thread_;
     JournalWriter* writer_;   // lives on thread_ once it runs
 };

@@ -37,6 +37,18 @@ const QStringList MigrationSteps[] = {
         " input TEXT NOT NULL)",   // click, piano key, midi
         "CREATE INDEX answers_by_time ON answers (answered_utc_ms)",
     },
+    {
+        // asked again from the review queue of mistakes
+        "ALTER TABLE answers ADD COLUMN from_review INTEGER NOT NULL DEFAULT 0",
+        // The missed questions that are to come back, in the order they queued.
+        "CREATE TABLE review_queue ("
+        " position INTEGER PRIMARY KEY,"
+        " tonic INTEGER NOT NULL,"
+        " mode TEXT NOT NULL,"
+        " item INTEGER NOT NULL,"
+        " others_to_wait INTEGER NOT NULL,"   // questions to be asked before it is due
+        " rights_to_go INTEGER NOT NULL)",   // right first answers that take it out
+    },
 };
 constexpr int StepCount = int(std::size(MigrationSteps));
 static_assert(StepCount == JournalWriter::SchemaVersion);
@@ -55,6 +67,11 @@ QString Native(const QString& path)
 }
 
 }   // namespace
+
+const char* ModeWord(DrillMode mode)
+{
+    return mode == DrillMode::Degree ? "degree" : "note";
+}
 
 JournalWriter::JournalWriter(QString path)
     : path_(std::move(path))
@@ -83,10 +100,52 @@ void JournalWriter::WriteAnswer(const AnswerRow& answer)
     if (session_ < 0)
         return;
     Run(QStringLiteral("INSERT INTO answers (session_id, posed_utc_ms, answered_utc_ms, answer_ms, tonic, mode, "
-                       "item, answer, right, by_ear, input) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       "item, answer, right, by_ear, input, from_review) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {session_, answer.posedUtcMs, answer.answeredUtcMs, answer.answeredUtcMs - answer.posedUtcMs, answer.tonic,
          QString::fromLatin1(answer.mode), answer.item, answer.answer, answer.right, answer.byEar,
-         QString::fromLatin1(answer.input)});
+         QString::fromLatin1(answer.input), answer.fromReview});
+}
+
+// The whole queue at once, in one transaction: it is a handful of rows, and a
+// half-written queue would bring back questions already answered.
+void JournalWriter::SaveReviewQueue(const std::vector<ReviewEntry>& entries)
+{
+    if (!Open() || !Run(QStringLiteral("BEGIN IMMEDIATE")))
+        return;
+    bool saved = Run(QStringLiteral("DELETE FROM review_queue"));
+    for (const ReviewEntry& entry : entries)
+        saved = saved
+            && Run(QStringLiteral("INSERT INTO review_queue (tonic, mode, item, others_to_wait, rights_to_go) "
+                                  "VALUES (?, ?, ?, ?, ?)"),
+                   {entry.question.tonic, QString::fromLatin1(ModeWord(entry.question.mode)), entry.question.item,
+                    entry.othersToWait, entry.rightsToGo});
+    if (open_)
+        Run(saved ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+}
+
+// A journal not yet begun holds no queue, and is not begun for asking.
+std::vector<ReviewEntry> JournalWriter::ReadReviewQueue()
+{
+    std::vector<ReviewEntry> entries;
+    if (!QFileInfo::exists(path_) || !Open())
+        return entries;
+    QSqlQuery query(QSqlDatabase::database(connection_, false));
+    if (!query.exec(QStringLiteral("SELECT tonic, mode, item, others_to_wait, rights_to_go FROM review_queue "
+                                   "ORDER BY position")))
+        return entries;
+    while (query.next()) {
+        const int tonic = query.value(0).toInt();
+        const QString mode = query.value(1).toString();
+        const int item = query.value(2).toInt();
+        const int rightsToGo = query.value(4).toInt();
+        // A row that no version of the program writes is left out, not guessed at.
+        if (tonic < 0 || tonic >= PitchClassCount || item < 0 || item >= PitchClassCount
+            || (mode != u"degree" && mode != u"note") || rightsToGo < 1 || rightsToGo > ReviewQueue::RightsToLeave)
+            continue;
+        entries.push_back(
+            {{tonic, mode == u"note" ? DrillMode::Note : DrillMode::Degree, item}, query.value(3).toInt(), rightsToGo});
+    }
+    return entries;
 }
 
 void JournalWriter::EndSession(qint64 endedUtcMs, const QString& how)

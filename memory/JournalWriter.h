@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "drill/ReviewQueue.h"
+
 #include <QObject>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
 
 #include <map>
+#include <vector>
 
 // Writes the journal's rows, on a thread of its own: a commit costs more than
 // judging an answer, and the drill is not to wait for it. Every call opens the
@@ -14,6 +17,9 @@
 // once through Told and not tried again: a file that is not a journal or is
 // damaged is moved aside under a dated name and a new journal begins; one from
 // a newer version of the program, or one that cannot be written, is left as it is.
+// The journal's word for a drill: "degree" or "note".
+const char* ModeWord(DrillMode mode);
+
 // One answer as the journal keeps it; the names are the journal's own words.
 struct AnswerRow {
     qint64 posedUtcMs = 0;
@@ -25,6 +31,7 @@ struct AnswerRow {
     bool right = false;
     bool byEar = false;
     const char* input = "";
+    bool fromReview = false;
 };
 
 class JournalWriter : public QObject {
@@ -32,7 +39,7 @@ class JournalWriter : public QObject {
 
 public:
     // The version of the journal's tables that this program writes.
-    static constexpr int SchemaVersion = 1;
+    static constexpr int SchemaVersion = 2;
 
     explicit JournalWriter(QString path);
     ~JournalWriter() override;
@@ -41,6 +48,9 @@ public:
     // One answer of the session started last; none where it could not be written.
     void WriteAnswer(const AnswerRow& answer);
     void EndSession(qint64 endedUtcMs, const QString& how);
+    // The review queue of mistakes, kept between runs.
+    void SaveReviewQueue(const std::vector<ReviewEntry>& entries);
+    std::vector<ReviewEntry> ReadReviewQueue();
     // Deletes every answer and every session but the one running.
     void Clear();
     void Close();

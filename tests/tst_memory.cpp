@@ -57,6 +57,11 @@ const std::vector<RememberedOption>& RememberedOptions()
              Form3->CheckBox8->setChecked(true);
          },
          [] { return Form3->CheckBox8->isChecked() && Form3->CheckBox8->isEnabled(); }},
+        {"natural degrees only", [] { Form3->Button4->click(); },
+         [] { return Form3->ChosenDegrees() == NaturalDegrees() && !Form3->DegreeBox6->isChecked(); }},
+        {"a single degree", [] { Form3->ChooseDegrees(DegreeSet().set(6)); },
+         [] { return Form3->ChosenDegrees() == DegreeSet().set(6); }},
+        {"repeat mistakes", [] { Form3->CheckBox10->setChecked(true); }, [] { return Form3->CheckBox10->isChecked(); }},
         {"tonic names with flats", [] { Form3->RadioGroup1->SetItemIndex(1); },
          [] { return Form3->RadioGroup1->ItemIndex() == 1 && Form1->ComboBox1->itemText(1) == "Db"; }},
         {"degree names all", [] { Form3->RadioGroup2->SetItemIndex(0); },
@@ -174,6 +179,12 @@ void MemoryTest::aValueThatDoesNotFitLeavesItsDefault_data()
                                            << "notes";
     QTest::newRow("an empty tonic kind") << "drill/tonicKind"
                                          << "";
+    QTest::newRow("no degree asked") << "settings/askedDegrees"
+                                     << "";
+    QTest::newRow("a degree past 7") << "settings/askedDegrees"
+                                     << "0 4 12";
+    QTest::newRow("degrees by name") << "settings/askedDegrees"
+                                     << "1#/2b 5";
 }
 
 // The file also holds a good value, which comes back beside the bad one.
@@ -195,6 +206,7 @@ void MemoryTest::aValueThatDoesNotFitLeavesItsDefault()
     QCOMPARE(Form1->ComboBox1->ItemIndex(), 0);
     QCOMPARE(Form1->RadioGroup2->ItemIndex(), 1);
     QCOMPARE(Form1->RadioGroup1->ItemIndex(), 0);
+    QVERIFY(Form3->ChosenDegrees() == AllDegrees());
 }
 
 // Another notation of the tonic names runs the stop routine while the program

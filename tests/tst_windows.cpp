@@ -98,6 +98,19 @@ void WindowsTest::controlsStandWhereDesigned_data()
     row("Form3", "CheckBox8", {16, 44, 233, 17}, "Только на слух (скрывать вопрос)");
     row("Form3", "GroupBox3", {8, 459, 417, 46}, "Дневник");
     row("Form3", "CheckBox9", {16, 20, 297, 17}, "Запоминать настройки и вести дневник занятий");
+    row("Form3", "GroupBox4", {433, 8, 417, 128}, "Что спрашивать");
+    // The degree boxes lie as on a keyboard: the altered ones above, between the naturals.
+    const QStringList degrees = {"1", "1#/2b", "2", "2#/3b", "3", "4", "4#/5b", "5", "5#/6b", "6", "6#/7b", "7"};
+    const int naturalX[] = {16, 0, 74, 0, 132, 190, 0, 248, 0, 306, 0, 364};
+    for (int k = 0; k < 12; ++k) {
+        const QByteArray name = "DegreeBox" + QByteArray::number(k);
+        const bool natural = naturalX[k] != 0;
+        row("Form3", name.constData(),
+            natural ? QRect(naturalX[k], 44, 44, 17) : QRect(naturalX[k - 1] + 29, 20, 56, 17), degrees[k]);
+    }
+    row("Form3", "Button3", {16, 72, 75, 20}, "Все");
+    row("Form3", "Button4", {99, 72, 105, 20}, "Натуральные");
+    row("Form3", "CheckBox10", {16, 102, 297, 17}, "Повторять ошибки");
     row("Form3", "Button1", {232, 511, 105, 20}, "По умолчанию");
     row("Form3", "Button2", {350, 511, 75, 20}, "OK");
 
@@ -176,7 +189,7 @@ void WindowsTest::windowsHaveTheirCaptionsSizesAndBorders_data()
     QTest::newRow("about box") << "Form2"
                                << "О программе" << QSize(210, 98);
     QTest::newRow("settings") << "Form3"
-                              << "Настройки" << QSize(442, 536);
+                              << "Настройки" << QSize(858, 536);
     QTest::newRow("statistics") << "Form4"
                                 << "Статистика" << QSize(289, 113);
 }
@@ -340,6 +353,21 @@ void WindowsTest::settingsTabOrder()
                                   "CheckBox7",
                                   "CheckBox8",
                                   "CheckBox9",
+                                  "DegreeBox0",
+                                  "DegreeBox1",
+                                  "DegreeBox2",
+                                  "DegreeBox3",
+                                  "DegreeBox4",
+                                  "DegreeBox5",
+                                  "DegreeBox6",
+                                  "DegreeBox7",
+                                  "DegreeBox8",
+                                  "DegreeBox9",
+                                  "DegreeBox10",
+                                  "DegreeBox11",
+                                  "Button3",
+                                  "Button4",
+                                  "CheckBox10",
                                   "Button1",
                                   "Button2"};
     QStringList chain;
@@ -410,8 +438,9 @@ void WindowsTest::radioGroupsHoldTheirItems()
 void WindowsTest::settingsStartAtTheirDefaults()
 {
     for (QCheckBox* box : {Form3->CheckBox1, Form3->CheckBox2, Form3->CheckBox3, Form3->CheckBox4, Form3->CheckBox5,
-                           Form3->CheckBox6, Form3->CheckBox9})
+                           Form3->CheckBox6, Form3->CheckBox9, Form3->CheckBox10})
         QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
+    QVERIFY(Form3->ChosenDegrees() == AllDegrees());
     QVERIFY(!Form3->CheckBox4->isEnabled());
     QVERIFY(Form3->CheckBox3->isEnabled());
     QCOMPARE(Form3->UpDown1->Minimum(), 1);
