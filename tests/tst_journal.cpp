@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -120,6 +121,8 @@ private slots:
     void aJournalThatCannotBeUsed_data();
     void aJournalThatCannotBeUsed();
     void turnedOnDuringASessionTheSessionCountsFromThere();
+    void theReviewQueueIsKeptAcrossARestart();
+    void aJournalOfTheFirstVersionIsBroughtUpToDate();
 
 private:
     QString JournalFile() const { return userFolders().Data() + "/ladovik/journal.sqlite"; }
@@ -218,11 +221,17 @@ void JournalTest::aJournalThatCannotBeUsed_data()
     QTest::addColumn<bool>("setAside");   // else left exactly as it was, or made anew where it was empty
     QTest::addColumn<QString>("told");   // a word of the one message; empty: no message
     QTest::addColumn<int>("rows");   // answers in the journal afterwards
-    QTest::newRow("not a database") << "text" << true << "повреждён" << 1;
-    QTest::newRow("a damaged journal") << "truncated" << true << "повреждён" << 1;
-    QTest::newRow("from a newer version") << "newer" << false << "более новой версией" << 0;
-    QTest::newRow("its folder cannot be made") << "blocked" << false << "Не удалось" << 0;
-    QTest::newRow("an empty file") << "empty" << false << "" << 1;
+    QTest::addColumn<bool>("repeats");   // the review queue is read at start-up
+    QTest::newRow("not a database") << "text" << true << "повреждён" << 1 << false;
+    QTest::newRow("a damaged journal") << "truncated" << true << "повреждён" << 1 << false;
+    QTest::newRow("from a newer version") << "newer" << false << "более новой версией" << 0 << false;
+    QTest::newRow("its folder cannot be made") << "blocked" << false << "Не удалось" << 0 << false;
+    QTest::newRow("an empty file") << "empty" << false << "" << 1 << false;
+    // The same files met first by the reading of the review queue at start-up.
+    QTest::newRow("not a database, read at start-up") << "text" << true << "повреждён" << 1 << true;
+    QTest::newRow("from a newer version, read at start-up") << "newer" << false << "более новой версией" << 0 << true;
+    QTest::newRow("its folder cannot be made, read at start-up") << "blocked" << false << "Не удалось" << 0 << true;
+    QTest::newRow("an empty file, read at start-up") << "empty" << false << "" << 1 << true;
 }
 
 void JournalTest::aJournalThatCannotBeUsed()
@@ -231,6 +240,11 @@ void JournalTest::aJournalThatCannotBeUsed()
     QFETCH(bool, setAside);
     QFETCH(QString, told);
     QFETCH(int, rows);
+    QFETCH(bool, repeats);
+    if (repeats) {   // the settings of a learner who keeps the journal and repeats mistakes
+        QSettings settings(userFolders().Config() + "/ladovik/ladovik.ini", QSettings::IniFormat);
+        settings.setValue("settings/repeatMistakes", "true");
+    }
     const QString path = JournalFile();
     if (fault == "text") {
         WriteFile(path, QByteArray("Мой дневник\n").repeated(400));
@@ -304,6 +318,79 @@ void JournalTest::turnedOnDuringASessionTheSessionCountsFromThere()
     const QString journal = JournalFile();
     QCOMPARE(JournalRows(journal, "SELECT count(*) FROM answers"), QStringList({"1"}));
     QCOMPARE(JournalRows(journal, "SELECT ended_by FROM sessions"), QStringList({"stop"}));
+}
+
+// A note drill over C with the journal and the repeats on: the question
+// missed is still queued after a restart, and its return is marked.
+void JournalTest::theReviewQueueIsKeptAcrossARestart()
+{
+    Form3->CheckBox9->setChecked(true);
+    Form3->CheckBox10->setChecked(true);
+    Form1->ComboBox1->SetItemIndex(0);
+    ScriptNextDraws(5, 7);
+    Form1->Button1->click();
+    ScriptNextDraws(0, 2);
+    desktop().ScriptDraws({3 - 3});   // back after 3 others
+    Press(6);   // 7 missed
+    ScriptNextDraws(0, 2);
+    Press(7);   // corrected: 2 is the first of the others
+    const std::vector<ReviewEntry> queued{{{0, DrillMode::Note, 7}, 2, 2}};
+    QVERIFY(Form1->Review.Entries() == queued);
+    Form1->Button1->click();
+    Restart();
+
+    QVERIFY(Form3->CheckBox10->isChecked());
+    QTRY_VERIFY(Form1->Review.Entries() == queued);
+    const QString journal = JournalFile();
+    QCOMPARE(JournalRows(journal, "SELECT tonic, mode, item, others_to_wait, rights_to_go FROM review_queue"),
+             QStringList({"0 note 7 2 2"}));
+    ScriptNextDraws(5, 4);
+    Form1->Button1->click();   // 4 is the second other
+    ScriptNextDraws(0, 9);
+    Press(4);   // 9 the third: 7 comes next
+    ScriptNextDraws(0, 11);
+    Press(9);
+    QCOMPARE(Form1->Question, 7);
+    ScriptNextDraws(0, 1);
+    desktop().ScriptDraws({0});
+    Press(7);
+    Form1->Button1->click();
+    Restart();
+
+    QCOMPARE(JournalRows(journal, "SELECT item, right, from_review FROM answers ORDER BY id"),
+             QStringList({"7 0 0", "7 1 0", "4 1 0", "9 1 0", "7 1 1"}));
+    QCOMPARE(JournalRows(journal, "SELECT item, others_to_wait, rights_to_go FROM review_queue"),
+             QStringList({"7 2 1"}));
+}
+
+// A journal written before the review queue existed keeps its rows and gains
+// the queue's table and mark.
+void JournalTest::aJournalOfTheFirstVersionIsBroughtUpToDate()
+{
+    const QString journal = JournalFile();
+    WriteFile(journal, QByteArray());
+    for (const char* statement :
+         {"CREATE TABLE sessions (id INTEGER PRIMARY KEY, started_utc_ms INTEGER NOT NULL, ended_utc_ms INTEGER, "
+          "ended_by TEXT, options TEXT NOT NULL)",
+          "CREATE TABLE answers (id INTEGER PRIMARY KEY, session_id INTEGER NOT NULL REFERENCES sessions(id), "
+          "posed_utc_ms INTEGER NOT NULL, answered_utc_ms INTEGER NOT NULL, answer_ms INTEGER NOT NULL, "
+          "tonic INTEGER NOT NULL, mode TEXT NOT NULL, item INTEGER NOT NULL, answer INTEGER NOT NULL, "
+          "right INTEGER NOT NULL, by_ear INTEGER NOT NULL, input TEXT NOT NULL)",
+          "CREATE INDEX answers_by_time ON answers (answered_utc_ms)",
+          "INSERT INTO sessions VALUES (1, 1000, 2000, 'stop', '{}')",
+          "INSERT INTO answers VALUES (1, 1, 1000, 1500, 500, 0, 'note', 4, 4, 1, 0, 'click')",
+          "PRAGMA user_version=1"})
+        QCOMPARE(JournalRows(journal, statement), QStringList());
+    Form3->CheckBox9->setChecked(true);
+    Form3->CheckBox10->setChecked(true);
+    AnswerOnce();
+    Restart();
+
+    QCOMPARE(JournalRows(journal, "PRAGMA user_version"), QStringList({"2"}));
+    QCOMPARE(JournalRows(journal, "SELECT id, item, from_review FROM answers ORDER BY id"),
+             QStringList({"1 4 0", "2 5 0"}));
+    QCOMPARE(JournalRows(journal, "SELECT count(*) FROM review_queue"), QStringList({"0"}));
+    QVERIFY(desktop().messages.isEmpty());
 }
 
 QTEST_MAIN(JournalTest)
