@@ -10,6 +10,7 @@
 #include "dialogs/Settings.h"
 #include "dialogs/Stat.h"
 #include "drill/Gp.h"
+#include "drill/ReviewQueue.h"
 #include "platform/Timer.h"
 #include "platform/TrayIcon.h"
 #include "platform/WindowState.h"
@@ -21,6 +22,8 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <algorithm>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <random>
@@ -63,8 +66,20 @@ struct Model {
     int statisticsShown = 0;
     int errors = 0;
     std::optional<QString> lastTickFailure;
+    DegreeSet degrees = AllDegrees();   // "Что спрашивать"
+    bool repeats = false;   // "Повторять ошибки"
+    std::vector<ReviewEntry> queue;
+    bool firstTry = false;
 
     int TonicIndex() const { return tonicItems.indexOf(tonicText); }
+    DrillMode Mode() const { return noteMode ? DrillMode::Note : DrillMode::Degree; }
+    // May `question` be asked on `tonic` (-1: the box names none) with the degrees chosen?
+    bool Allowed(int tonic, int question) const
+    {
+        if (!noteMode && tonic < 0)
+            return true;
+        return degrees.test(std::size_t(noteMode ? question : ((question - tonic) % 12 + 12) % 12));
+    }
     int RightAnswer() const
     {
         const int tonic = TonicIndex();
@@ -104,6 +119,8 @@ enum class StepKind {
     TonicText,
     SettingsCheckBox,
     TonicNotation,
+    DegreeChoice,
+    RepeatMistakes,
     DegreeSpelling,
     NoteNotation,
     Defaults,
@@ -132,14 +149,15 @@ public:
     QString Summary() const
     {
         return QString("%1 sessions, %2 right and %3 wrong answers, %4 ticks in %5 s, %6 statistics shown, "
-                       "%7 errors reported")
+                       "%7 errors reported, %8 questions back from the review queue")
             .arg(sessions_)
             .arg(rights_)
             .arg(wrongs_)
             .arg(ticks_)
             .arg(m_.now / 1000)
             .arg(m_.statisticsShown)
-            .arg(m_.errors);
+            .arg(m_.errors)
+            .arg(returns_);
     }
 
     // The steps, one for each kind.
@@ -151,6 +169,8 @@ public:
     void TypeTonic();
     void ClickSettingsCheckBox();
     void ChooseTonicNotation() { SetNotation(Pick(3)); }
+    void ChooseDegrees();
+    void SwitchRepeats();
     void ChooseDegreeSpelling();
     void ChooseNoteNotation();
     void RestoreDefaults();
@@ -174,6 +194,13 @@ private:
         return value;
     }
 
+    int PickOf(const std::vector<int>& values) { return values[std::size_t(Pick(int(values.size())))]; }
+    std::vector<int> Questions(int tonic, const std::function<bool(int)>& rule) const;
+    void ScriptQuestion(int tonic, int lastQuestion, bool first, std::vector<int>& script, int& question);
+    std::optional<ReviewEntry> Due(bool first) const;
+    void Pose(int tonic, int question, bool fromQueue = false);
+    void FirstAnswer(int tonic, bool right, std::vector<int>& script);
+
     void Start();
     void Stop(bool showStatistics);
     void Answer(bool right);
@@ -191,6 +218,7 @@ private:
     int rights_ = 0;
     int wrongs_ = 0;
     int ticks_ = 0;
+    int returns_ = 0;
 };
 
 struct StepKindEntry {
@@ -211,6 +239,8 @@ constexpr StepKindEntry StepKinds[] = {
     {StepKind::TonicText, "tonic typed", 2, &ModelRun::TypeTonic},
     {StepKind::SettingsCheckBox, "settings check box", 2, &ModelRun::ClickSettingsCheckBox},
     {StepKind::TonicNotation, "tonic notation", 1, &ModelRun::ChooseTonicNotation},
+    {StepKind::DegreeChoice, "degrees asked", 1.5, &ModelRun::ChooseDegrees},
+    {StepKind::RepeatMistakes, "repeat mistakes", 0.5, &ModelRun::SwitchRepeats},
     {StepKind::DegreeSpelling, "degree spelling", 1, &ModelRun::ChooseDegreeSpelling},
     {StepKind::NoteNotation, "note notation", 1, &ModelRun::ChooseNoteNotation},
     {StepKind::Defaults, "defaults", 0.3, &ModelRun::RestoreDefaults},
@@ -258,11 +288,111 @@ void ModelRun::Step(StepKind kind)
     (this->*EntryOf(kind).step)();
 }
 
+// The questions a draw may settle on over `tonic`: those on a chosen degree
+// that keep `rule`, or, where none can, those on a chosen degree.
+std::vector<int> ModelRun::Questions(int tonic, const std::function<bool(int)>& rule) const
+{
+    std::vector<int> allowed;
+    std::vector<int> keeping;
+    for (int question = 0; question < 12; ++question) {
+        if (!m_.Allowed(tonic, question))
+            continue;
+        allowed.push_back(question);
+        if (rule(question))
+            keeping.push_back(question);
+    }
+    return keeping.empty() ? allowed : keeping;
+}
+
+// The question draws for the program to settle on: one number where the rules
+// agree, else one for each of its two redraws.
+void ModelRun::ScriptQuestion(int tonic, int lastQuestion, bool first, std::vector<int>& script, int& question)
+{
+    const auto differs = Questions(tonic, [&](int q) { return q != lastQuestion; });
+    if (!first || m_.degreeOption != 1) {
+        question = PickOf(differs);
+        script.push_back(question);
+        return;
+    }
+    const auto plain = Questions(tonic, [](int q) { return q != 1 && q != 10; });
+    std::vector<int> both;
+    for (int q : differs)
+        if (std::find(plain.begin(), plain.end(), q) != plain.end())
+            both.push_back(q);
+    if (!both.empty()) {
+        question = PickOf(both);
+        script.push_back(question);
+        return;
+    }
+    script.push_back(PickOf(differs));
+    question = PickOf(plain);
+    script.push_back(question);
+}
+
+// The queued question the program is to ask in place of the draw.
+std::optional<ReviewEntry> ModelRun::Due(bool first) const
+{
+    if (!m_.repeats)
+        return std::nullopt;
+    std::optional<ReviewEntry> chosen;
+    for (const ReviewEntry& entry : m_.queue) {
+        const AskedQuestion& q = entry.question;
+        const bool fits = q.mode == m_.Mode() && (m_.randomTonic || q.tonic == m_.TonicIndex())
+            && m_.Allowed(q.tonic, q.item) && q.item != m_.question && !(m_.randomTonic && q.tonic == m_.TonicIndex())
+            && !(first && m_.degreeOption == 1 && (q.item == 1 || q.item == 10));
+        if (entry.othersToWait <= 0 && fits && (!chosen || entry.othersToWait < chosen->othersToWait))
+            chosen = entry;
+    }
+    return chosen;
+}
+
+void ModelRun::Pose(int tonic, int question, bool fromQueue)
+{
+    returns_ += fromQueue;
+    if (m_.randomTonic)
+        m_.tonicText = m_.tonicItems[tonic];
+    m_.question = question;
+    m_.firstTry = true;
+    if (!m_.repeats)
+        return;
+    const AskedQuestion posed{m_.TonicIndex(), m_.Mode(), question};
+    for (ReviewEntry& entry : m_.queue)
+        if (!(entry.question == posed))
+            --entry.othersToWait;
+}
+
+void ModelRun::FirstAnswer(int tonic, bool right, std::vector<int>& script)
+{
+    if (!m_.firstTry || !m_.repeats)
+        return;
+    const AskedQuestion answered{tonic, m_.Mode(), m_.question};
+    auto found = std::find_if(m_.queue.begin(), m_.queue.end(),
+                              [&](const ReviewEntry& entry) { return entry.question == answered; });
+    if (right && found == m_.queue.end())
+        return;
+    if (right && --found->rightsToGo == 0) {
+        m_.queue.erase(found);
+        return;
+    }
+    const int wait = Pick(4);
+    script.push_back(wait);
+    if (right) {
+        found->othersToWait = 3 + wait;
+    } else if (found == m_.queue.end()) {
+        m_.queue.push_back({answered, 3 + wait, 2});
+    } else {
+        *found = {answered, 3 + wait, 2};
+    }
+}
+
 void ModelRun::Start()
 {
     const int tonic = DrawOtherThan(m_.lastTonic);
-    const int question = DrawOtherThan(m_.lastQuestion, m_.degreeOption == 1);
-    desktop_.ScriptDraws({tonic, question});
+    std::vector<int> script{tonic};
+    int question = 0;
+    ScriptQuestion(m_.randomTonic ? tonic : m_.TonicIndex(), m_.lastQuestion, true, script, question);
+    for (int draw : script)
+        desktop_.ScriptDraws({draw});
     Form1->Button1->click();
     ++sessions_;
     m_.running = true;
@@ -271,10 +401,14 @@ void ModelRun::Start()
     m_.clock = "00:00";
     m_.lastTonic = tonic;
     m_.lastQuestion = question;
-    if (m_.randomTonic)
-        m_.tonicText = m_.tonicItems[tonic];
-    m_.question = question;
-    m_.item = m_.noteMode ? DegreeNames[question] : BothNames[question];
+    if (const std::optional<ReviewEntry> due = Due(true)) {
+        m_.lastTonic = due->question.tonic;
+        m_.lastQuestion = due->question.item;
+        Pose(due->question.tonic, due->question.item, true);
+    } else {
+        Pose(tonic, question);
+    }
+    m_.item = m_.noteMode ? DegreeNames[m_.question] : BothNames[m_.question];
     m_.line = m_.tonicText + " : " + m_.item + " = ?";
 }
 
@@ -301,16 +435,25 @@ void ModelRun::Answer(bool right)
         answer = (answer + 1 + Pick(11)) % 12;
     if (tonic >= 0) {
         const int nextTonic = DrawOtherThan(m_.lastTonic);
-        const int nextQuestion = DrawOtherThan(m_.lastQuestion);
-        desktop_.ScriptDraws({nextTonic, nextQuestion});
+        std::vector<int> script{nextTonic};
+        int nextQuestion = 0;
+        ScriptQuestion(m_.randomTonic ? nextTonic : tonic, m_.lastQuestion, false, script, nextQuestion);
+        FirstAnswer(tonic, right, script);
+        m_.firstTry = false;
+        for (int draw : script)
+            desktop_.ScriptDraws({draw});
         m_.lastTonic = nextTonic;
         m_.lastQuestion = nextQuestion;
         ++(right ? rights_ : wrongs_);
         if (right) {
             ++m_.correct;
-            if (m_.randomTonic)
-                m_.tonicText = m_.tonicItems[nextTonic];
-            m_.question = nextQuestion;
+            if (const std::optional<ReviewEntry> due = Due(false)) {
+                m_.lastTonic = due->question.tonic;
+                m_.lastQuestion = due->question.item;
+                Pose(due->question.tonic, due->question.item, true);
+            } else {
+                Pose(nextTonic, nextQuestion);
+            }
             m_.item = NextItem(m_);
             m_.line = m_.tonicText + " : " + m_.item + " = ?";
             if (m_.checks[5])
@@ -463,6 +606,29 @@ void ModelRun::ClickSettingsCheckBox()
         m_.checks[4] = false;
 }
 
+// A degree box clicked, or "Все", or "Натуральные"; the last box checked stays.
+void ModelRun::ChooseDegrees()
+{
+    const int choice = Pick(14);
+    if (choice == 12) {
+        Form3->Button3->click();
+        m_.degrees = AllDegrees();
+    } else if (choice == 13) {
+        Form3->Button4->click();
+        m_.degrees = NaturalDegrees();
+    } else {
+        Form3->DegreeBoxes()[choice]->click();
+        if (!(m_.degrees.test(std::size_t(choice)) && m_.degrees.count() == 1))
+            m_.degrees.flip(std::size_t(choice));
+    }
+}
+
+void ModelRun::SwitchRepeats()
+{
+    Form3->CheckBox10->click();
+    m_.repeats = !m_.repeats;
+}
+
 void ModelRun::ChooseDegreeSpelling()
 {
     m_.degreeOption = Pick(2);
@@ -489,6 +655,8 @@ void ModelRun::RestoreDefaults()
     }
     m_.degreeOption = 1;
     m_.noteOption = 3;
+    m_.degrees = AllDegrees();
+    m_.repeats = false;
 }
 
 void ModelRun::TypeTimeLimit()
@@ -562,6 +730,11 @@ void ModelRun::Check(int step, StepKind kind) const
         ok &= expect(index >= 0 && index < 12, "an index outside 0..11");
     ok &= expect(Form1->Question == m_.question, "question");
     ok &= expect(Form1->LastTonicDraw == m_.lastTonic && Form1->LastQuestionDraw == m_.lastQuestion, "last draws");
+    // Every scripted number drawn, and no other: the draws asked exactly what the model says.
+    ok &= expect(desktop_.script.empty(), "draws left unused");
+    ok &= expect(Form3->ChosenDegrees() == m_.degrees, "degrees asked");
+    ok &= expect(Form3->RepeatsMistakes() == m_.repeats, "repeat mistakes");
+    ok &= expect(Form1->Review.Entries() == m_.queue, "review queue");
     ok &= expect(Form1->ComboBox1->currentText() == m_.tonicText, "tonic box text");
     ok &= expect(Form1->Label7->text() == m_.line, "question line");
     ok &= expect(Form1->Label10->text() == m_.item, "asked item");
