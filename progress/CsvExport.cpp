@@ -14,7 +14,7 @@ namespace {
 const char* const Rows = "SELECT a.id AS answer_id, a.session_id, s.started_utc_ms AS session_started_utc_ms, "
                          "s.ended_utc_ms AS session_ended_utc_ms, s.ended_by AS session_ended_by, "
                          "a.posed_utc_ms, a.answered_utc_ms, a.answer_ms, a.tonic, a.mode, a.item, a.answer, "
-                         "a.right, a.by_ear, a.input, s.options AS session_options "
+                         "a.right, a.by_ear, a.input, a.from_review, s.options AS session_options "
                          "FROM answers a LEFT JOIN sessions s ON s.id = a.session_id ORDER BY a.id";
 
 QString Line(const QStringList& fields)

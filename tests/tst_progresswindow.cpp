@@ -27,7 +27,7 @@ void WriteFixture(const QString& path)
     writer.StartSession(yesterday, Options);
     writer.WriteAnswer({yesterday + 1000, yesterday + 2000, 0, "degree", 4, 4, true, false, "click"});
     writer.WriteAnswer({yesterday + 2000, yesterday + 5000, 2, "degree", 0, 9, false, false, "piano key"});
-    writer.WriteAnswer({yesterday + 2000, yesterday + 7000, 2, "degree", 0, 10, true, false, "midi"});
+    writer.WriteAnswer({yesterday + 2000, yesterday + 7000, 2, "degree", 0, 10, true, false, "midi", true});
     writer.EndSession(yesterday + 8000, "stop");
     writer.Close();
 }
@@ -170,6 +170,8 @@ void ProgressWindowTest::everyRowGoesToCsvAndComesBack()
     QCOMPARE(rows[2][column("input")], QString("piano key"));
     QCOMPARE(rows[2][column("answer")], QString("9"));
     QCOMPARE(rows[2][column("right")], QString("0"));
+    QCOMPARE(rows[2][column("from_review")], QString("0"));
+    QCOMPARE(rows[3][column("from_review")], QString("1"));
     QCOMPARE(rows[3][column("session_ended_by")], QString("stop"));
     // A field with quotes and commas comes back as it was written.
     QCOMPARE(rows[1][column("session_options")], Options);

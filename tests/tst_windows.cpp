@@ -41,6 +41,7 @@ private slots:
     void radioGroupsHoldTheirItems_data();
     void radioGroupsHoldTheirItems();
     void settingsStartAtTheirDefaults();
+    void settingsFitASmallScreen();
     void aboutBoxNamesTheReleaseAndAContact();
 };
 
@@ -452,6 +453,17 @@ void WindowsTest::settingsStartAtTheirDefaults()
     QCOMPARE(Form3->RadioGroup1->parentWidget(), Form3->GroupBox1);
     QVERIFY(!Form3->Button1->isDefault() && !Form3->Button1->autoDefault());
     QVERIFY(!Form3->Button2->isDefault() && !Form3->Button2->autoDefault());
+}
+
+// 1366 × 768, the smallest screen of the laptops learners bring: the dialog
+// with a window manager's frame (title bar and borders up to 40 px high,
+// 16 px wide) and a desktop's panel (up to 48 px) fits it whole.
+void WindowsTest::settingsFitASmallScreen()
+{
+    const QSize size = Form3->minimumSize();
+    QCOMPARE(Form3->maximumSize(), size);
+    QVERIFY2(size.width() + 16 <= 1366 && size.height() + 40 + 48 <= 768,
+             qPrintable(QString("%1 × %2").arg(size.width()).arg(size.height())));
 }
 
 void WindowsTest::aboutBoxNamesTheReleaseAndAContact()
