@@ -9,6 +9,9 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <memory>
+
+class ReaderAnnouncer;
 class Timer;
 class TrayIcon;
 
@@ -54,6 +57,7 @@ public:
     void N1Click();
 
     bool ReplayKeyPress();
+    bool TimeKeyPress();
 
     // Clicks a keypad button as the mouse does, for another input.
     void ClickKeypadButton(QPushButton* button, AnswerInput input);
@@ -93,6 +97,9 @@ private:
     bool SessionRunning() const;
     const QStringList& NoteNamesForQuestion() const;
     void BringToFront();
+    void NameKeypad();
+    QString SpokenQuestionNow() const;
+    void RefuseAnswerWithoutTonic();
 
     QString questionTonic_;   // the question posed, as its line names it
     QString questionItem_;
@@ -100,6 +107,7 @@ private:
     AnswerInput answerInput_ = AnswerInput::Click;   // of the click being handled
     SessionEnd endReason_ = SessionEnd::Stop;   // of the click of Button1 being handled
     bool announcedStart_ = false;   // the settings dialog stops idle drills too
+    std::unique_ptr<ReaderAnnouncer> reader_;
 };
 
 extern TForm1* Form1;
