@@ -111,7 +111,7 @@ TForm1::TForm1(QWidget* owner)
     NameByCaption(*Label5, *Label8);
     NameByCaption(*Label6, *Label9);
     NameByCaption(*Label10, *Label2);
-    reader_ = std::make_unique<ReaderAnnouncer>(*Button14, *Button1, *Label7);
+    reader_ = new ReaderAnnouncer(*Button14, *Button1, *Label7);
     ComboBox1->SetTypedTextReading(&LatinLookAlikes);
 
     // The note is the answer's feedback: the first must sound as soon as any later one.

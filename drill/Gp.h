@@ -9,8 +9,6 @@
 #include <QMainWindow>
 #include <QString>
 
-#include <memory>
-
 class ReaderAnnouncer;
 class Timer;
 class TrayIcon;
@@ -107,7 +105,7 @@ private:
     AnswerInput answerInput_ = AnswerInput::Click;   // of the click being handled
     SessionEnd endReason_ = SessionEnd::Stop;   // of the click of Button1 being handled
     bool announcedStart_ = false;   // the settings dialog stops idle drills too
-    std::unique_ptr<ReaderAnnouncer> reader_;
+    ReaderAnnouncer* reader_ = nullptr;   // what a screen reader says
 };
 
 extern TForm1* Form1;

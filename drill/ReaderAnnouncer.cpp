@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ReaderAnnouncer.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -11,16 +12,19 @@ const char* const NoQuestion = "Вопрос не задан";
 }   // namespace
 
 ReaderAnnouncer::ReaderAnnouncer(QPushButton& focusTarget, QPushButton& startStop, QLabel& questionLine)
-    : focusTarget_(focusTarget)
+    : QObject(&focusTarget)
+    , focusTarget_(focusTarget)
     , startStop_(startStop)
     , questionLine_(questionLine)
 {
+    startStop_.installEventFilter(this);
     Idle();
 }
 
 void ReaderAnnouncer::Pose(const QString& question)
 {
-    Name(question);
+    questionLine_.setAccessibleName(QStringLiteral("Вопрос: ") + question);
+    startStop_.setAccessibleDescription(question);
     Say(question);
 }
 
@@ -28,7 +32,7 @@ void ReaderAnnouncer::Pose(const QString& question)
 // in a row differ by their count.
 void ReaderAnnouncer::Judged(bool right, int wrongCount, const QString& question)
 {
-    Name(question);
+    questionLine_.setAccessibleName(QStringLiteral("Вопрос: ") + question);
     Say((right ? QStringLiteral("Верно. ") : QStringLiteral("Неверно, ошибок: %1. ").arg(wrongCount)) + question);
 }
 
@@ -44,8 +48,10 @@ void ReaderAnnouncer::Idle()
     Say(QString::fromUtf8(NoQuestion));
 }
 
-void ReaderAnnouncer::Name(const QString& question)
+// The question said on the Start/Stop button would grow stale with the answers.
+bool ReaderAnnouncer::eventFilter(QObject* watched, QEvent* event)
 {
-    questionLine_.setAccessibleName(QStringLiteral("Вопрос: ") + question);
-    startStop_.setAccessibleDescription(question);
+    if (watched == &startStop_ && event->type() == QEvent::FocusOut)
+        startStop_.setAccessibleDescription(QString());
+    return QObject::eventFilter(watched, event);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 class QLabel;
@@ -9,9 +10,12 @@ class QPushButton;
 // What a screen reader says while the drill runs. A reader speaks the control
 // that takes the focus, and again whenever that control's name changes; the
 // drill's focus target, which holds the focus after every answer, therefore
-// carries each announcement as its name. The question line and the Start/Stop
-// button, where the focus stays after Start, name the question posed.
-class ReaderAnnouncer {
+// carries each announcement as its name. The question line names the question
+// posed; so does the Start/Stop button, where the focus stays after Start,
+// until the focus leaves it.
+class ReaderAnnouncer : public QObject {
+    Q_OBJECT
+
 public:
     ReaderAnnouncer(QPushButton& focusTarget, QPushButton& startStop, QLabel& questionLine);
 
@@ -22,9 +26,10 @@ public:
     void Say(const QString& text);
     void Idle();
 
-private:
-    void Name(const QString& question);
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
+private:
     QPushButton& focusTarget_;
     QPushButton& startStop_;
     QLabel& questionLine_;
