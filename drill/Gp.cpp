@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLayout>
+#include <QLineEdit>
 
 TForm1* Form1 = nullptr;
 
@@ -113,6 +114,7 @@ TForm1::TForm1(QWidget* owner)
     NameByCaption(*Label10, *Label2);
     reader_ = new ReaderAnnouncer(*Button14, *Button1, *Label7);
     ComboBox1->SetTypedTextReading(&LatinLookAlikes);
+    ComboBox1->lineEdit()->setAccessibleName(QStringLiteral("Тоника"));
 
     // The note is the answer's feedback: the first must sound as soon as any later one.
     AfterFirstFrame(*this, [this] {

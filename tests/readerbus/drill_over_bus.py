@@ -17,6 +17,7 @@ DEGREES = ["1", "1 диез или 2 бемоль", "2", "2 диез или 3 б
            "5 диез или 6 бемоль", "6", "6 диез или 7 бемоль", "7"]
 SHORT_DEGREES = {"2 бемоль": 1, "7 бемоль": 10}
 PIANO_KEYS = "awsedftgyhuj"
+HEARD = []
 QUESTION = re.compile(r"(?:Верно\. )?(.+): ступень (.+)\?$")
 
 
@@ -25,7 +26,7 @@ class Reader:
     description of the control with the focus when it changes."""
 
     def __init__(self, pyatspi):
-        self.heard = []
+        self.heard = HEARD
         self.events = []
         self.focus = None
         pyatspi.Registry.registerEventListener(self.on_event, "object:property-change:accessible-name",
@@ -61,7 +62,7 @@ def wait_for(condition, seconds, what):
         if found:
             return found
         pump(0.05)
-    sys.exit("drill_over_bus: no %s" % what)
+    sys.exit("drill_over_bus: no %s; heard: %s" % (what, HEARD))
 
 
 def controls(pyatspi, node, depth=0):
@@ -121,7 +122,10 @@ def main(program, env):
             # Start from the keyboard: the focus on Start, then the space bar.
             found["Start"].queryComponent().grabFocus()
             pump(0.3)
-            reader.heard.clear()
+            # Keys go where the X server's input focus is, given to the drill window.
+            subprocess.run(["xdotool", "search", "--name", "^Ладовик$", "windowfocus", "--sync"], env=env, check=True)
+            pump(0.3)
+            del reader.heard[:]
             press_key(env, "space")
             wait_for(lambda: any(QUESTION.match(h) for h in reader.heard), 5, "question said at Start")
             question = next(QUESTION.match(h) for h in reader.heard if QUESTION.match(h))
@@ -140,8 +144,9 @@ def main(program, env):
             press_key(env, PIANO_KEYS[wrong])
             wait_for(lambda: reader.heard[-1].startswith("Неверно, ошибок: 1."), 5, "judgement of a wrong answer")
 
-            # The clock runs on: a reader gets nothing from it.
-            pump(0.3)
+            # The clock runs on: a reader gets nothing from it (once the wrong
+            # answer's mark has gone, 800 ms after the answer).
+            pump(1.0)
             before = len(reader.events)
             pump(2.5)
             ticks = reader.events[before:]
