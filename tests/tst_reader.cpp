@@ -232,6 +232,7 @@ void ReaderTest::readerHearsQuestionJudgementAndCountsButNoTick()
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         QSKIP("Qt passes accessibility events on only with a display's bridge: tst_reader_on_bus runs this");
     ReaderEars ears;
+    QVERIFY(ears.bridgeActive);
     QVERIFY(ActivateDrillWindow(ears));
     ScriptNextDraws(3, 7);
     QTest::mouseClick(Form1->Button1, Qt::LeftButton);
@@ -271,6 +272,7 @@ void ReaderTest::readerHearsTenAnswersAskedByEar()
     Form3->CheckBox8->setChecked(true);
     Form1->RadioGroup1->SetItemIndex(1);
     ReaderEars ears;
+    QVERIFY(ears.bridgeActive);
     QVERIFY(ActivateDrillWindow(ears));
     ScriptNextDraws(2, 7);
     QTest::mouseClick(Form1->Button1, Qt::LeftButton);

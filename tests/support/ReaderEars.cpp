@@ -67,7 +67,7 @@ ReaderEars::ReaderEars()
     Listening = this;
     QAccessible::installUpdateHandler(&Hear);
     // Qt passes events on only once its bridge has found the accessibility bus.
-    QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000);
+    bridgeActive = QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000);
 }
 
 ReaderEars::~ReaderEars()

@@ -15,6 +15,7 @@ public:
     ReaderEars(const ReaderEars&) = delete;
     ReaderEars& operator=(const ReaderEars&) = delete;
 
+    bool bridgeActive = false;   // whether Qt passes events on at all
     QStringList heard;   // what the reader says, an utterance a line
     QStringList events;   // every event the bridge passes on, as "<event> <object>: <its name>"
 };
