@@ -38,6 +38,11 @@ void RealDesktop::PlaySound(const QString& path)
     Player().Play(path);
 }
 
+void RealDesktop::PlayAlertSound()
+{
+    QApplication::beep();
+}
+
 void RealDesktop::PrepareSounds(const QStringList& paths)
 {
     Player().Prepare(paths);

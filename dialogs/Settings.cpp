@@ -24,6 +24,9 @@ TForm3::TForm3(QWidget* owner)
     : QDialog(owner, FixedDialogFlags)
 {
     setupUi(this);
+    // A group inside a group box would be named by the outer box's title.
+    for (RadioGroup* group : findChildren<RadioGroup*>())
+        group->setAccessibleName(group->title());
 
     BindHandler(CheckBox3, &QCheckBox::toggled, this, &TForm3::CheckBox3Click);
     BindHandler(CheckBox7, &QCheckBox::toggled, this, &TForm3::CheckBox7Click);

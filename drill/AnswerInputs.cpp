@@ -17,10 +17,11 @@
 #include <QKeyEvent>
 #include <QWindow>
 
-AnswerInputs::AnswerInputs(TForm1& window, std::function<bool()> replay)
+AnswerInputs::AnswerInputs(TForm1& window, std::function<bool()> replay, std::function<bool()> tellTime)
     : QObject(&window)
     , window_(window)
     , replay_(std::move(replay))
+    , tellTime_(std::move(tellTime))
     , pressedLook_(new Timer(PressedLookMs, this))
 {
     connect(pressedLook_, &Timer::Tick, this, &AnswerInputs::EndPressedLook);
@@ -43,7 +44,9 @@ bool AnswerInputs::eventFilter(QObject* watched, QEvent* event)
         if (answer >= 0)
             return Answer(answer, AnswerInput::PianoKey);
         if (IsReplayKey(key, platform))
-            return Replay();
+            return Call(replay_);
+        if (IsTimeKey(key, platform))
+            return Call(tellTime_);
     }
     return QObject::eventFilter(watched, event);
 }
@@ -92,10 +95,10 @@ void AnswerInputs::EndPressedLook()
     shownPressed_ = nullptr;
 }
 
-bool AnswerInputs::Replay()
+bool AnswerInputs::Call(const std::function<bool()>& command)
 {
     bool used = false;
-    RunHandler(&window_, [this, &used] { used = replay_(); });
+    RunHandler(&window_, [&command, &used] { used = command(); });
     return used;
 }
 

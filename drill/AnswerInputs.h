@@ -20,14 +20,14 @@ class Timer;
 // active drill window only, where no control takes it as typing; a note answers
 // while the window is showing and no dialog holds the program. The replay key,
 // under the same rule as the piano row, calls `replay`, and is used up when
-// `replay` says so.
+// `replay` says so; so does the time key with `tellTime`.
 class AnswerInputs : public QObject {
     Q_OBJECT
 
 public:
     static constexpr int PressedLookMs = 100;
 
-    AnswerInputs(TForm1& window, std::function<bool()> replay);
+    AnswerInputs(TForm1& window, std::function<bool()> replay, std::function<bool()> tellTime);
     ~AnswerInputs() override;
 
 protected:
@@ -37,13 +37,14 @@ private:
     bool TakesInput() const;
     bool Answer(int answer, AnswerInput input);
     void EndPressedLook();
-    bool Replay();
+    bool Call(const std::function<bool()>& command);
     void AnswerNote(int pitchClass);
     void ListenToMidi();
     QPushButton* KeypadButton(int answer) const;
 
     TForm1& window_;
     const std::function<bool()> replay_;
+    const std::function<bool()> tellTime_;
     Timer* pressedLook_;
     QPointer<QPushButton> shownPressed_;
     std::unique_ptr<MidiInput> midi_;

@@ -8,6 +8,8 @@
 #include "dialogs/Settings.h"
 #include "dialogs/Stat.h"
 #include "drill/AnswerInputs.h"
+#include "drill/PianoKeys.h"
+#include "drill/ReaderAnnouncer.h"
 #include "platform/AfterFirstFrame.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
@@ -16,12 +18,15 @@
 #include "platform/TrayIcon.h"
 #include "platform/WindowState.h"
 #include "tables/NameTables.h"
+#include "tables/SpokenNames.h"
+#include "widgets/CaptionedValue.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QLayout>
+#include <QLineEdit>
 
 TForm1* Form1 = nullptr;
 
@@ -99,7 +104,17 @@ TForm1::TForm1(QWidget* owner)
     BindHandler(TrayIcon1, &TrayIcon::Click, this, &TForm1::TrayIcon1Click);
     BindHandler(N5, &QAction::triggered, this, &TForm1::TrayIcon1Click);
     BindHandler(N1, &QAction::triggered, this, &TForm1::N1Click);
-    new AnswerInputs(*this, [this] { return ReplayKeyPress(); });
+    new AnswerInputs(
+        *this, [this] { return ReplayKeyPress(); }, [this] { return TimeKeyPress(); });
+    // For a screen reader: what each control is, and what has just happened.
+    NameKeypad();
+    NameByCaption(*Label3, *Label4);
+    NameByCaption(*Label5, *Label8);
+    NameByCaption(*Label6, *Label9);
+    NameByCaption(*Label10, *Label2);
+    reader_ = new ReaderAnnouncer(*Button14, *Button1, *Label7);
+    ComboBox1->SetTypedTextReading(&LatinLookAlikes);
+    ComboBox1->lineEdit()->setAccessibleName(QStringLiteral("Тоника"));
 
     // The note is the answer's feedback: the first must sound as soon as any later one.
     AfterFirstFrame(*this, [this] {
@@ -175,6 +190,7 @@ void TForm1::StartSession()
     SetKeypadEnabled(true);
     SetModeControlsEnabled(false);
     ShowQuestion(FirstItemText(AskNote ? DrillMode::Note : DrillMode::Degree, Question));
+    reader_->Pose(SpokenQuestionNow());
     PlayQuestion(QuestionNotes::Start::Now);
     announcedStart_ = true;
     emit SessionStarted(Now());
@@ -199,6 +215,7 @@ void TForm1::StopSession()
     WrongCount = 0;
     CorrectCount = 0;
     SetModeControlsEnabled(true);
+    reader_->Idle();
     AnnounceEnd(endReason_);
     if (Form3->StatisticsAtStop())
         ShowModal(*Form4);
@@ -285,8 +302,10 @@ void TForm1::ShowQuestion(const QString& item)
 
 void TForm1::ShowAskedItem()
 {
-    if (SessionRunning())
-        ShowQuestionLine();
+    if (!SessionRunning())
+        return;
+    ShowQuestionLine();
+    reader_->Pose(SpokenQuestionNow());
 }
 
 void TForm1::ShowQuestionLine()
@@ -334,6 +353,7 @@ void TForm1::RadioGroup2Click()
         keypad[k]->setText(captions[k]);
     AskNote = noteMode;
     Label2->setText(noteMode ? QStringLiteral("Ступень:") : QStringLiteral("Нота:"));
+    NameKeypad();
 }
 
 void TForm1::RadioGroup1Click()
@@ -376,8 +396,10 @@ bool TForm1::CheckAnswer(DrillMode mode, int answer)
     // An answer is judged at once: what is left of the question's notes goes.
     QuestionNotes1->Cancel();
     const int tonic = ComboBox1->ItemIndex();
-    if (tonic < 0)
-        return false;   // the tonic box names no tonic: there is nothing to judge against
+    if (tonic < 0) {
+        RefuseAnswerWithoutTonic();   // there is nothing to judge against
+        return false;
+    }
 
     const Draw next = DrawCandidates(DesktopRandom(), {LastTonicDraw, LastQuestionDraw}, AskedNow());
     RecordDraw(next);
@@ -412,6 +434,7 @@ bool TForm1::CheckAnswer(DrillMode mode, int answer)
         Image1->setVisible(true);
         Timer2->SetEnabled(true);
     }
+    reader_->Judged(judged.right, WrongCount, SpokenQuestionNow());
     // No keypad button keeps the focus; a hidden window cannot take it.
     if (IsShowing(*this))
         Button14->setFocus();
@@ -475,4 +498,38 @@ void TForm1::BringToFront()
         ShowWindow(*this);
     CurrentDesktop().BringToForeground(*this);
     TrayIcon1->SetVisible(false);
+}
+
+// The keypad's captions in words a speech synthesiser reads well; each
+// button's tooltip names its key.
+void TForm1::NameKeypad()
+{
+    for (QPushButton* button : Keypad())
+        button->setAccessibleName(AskNote ? SpokenNoteName(button->text()) : SpokenDegreeName(button->text()));
+}
+
+QString TForm1::SpokenQuestionNow() const
+{
+    if (Form3->QuestionByEarOnly())
+        return SpokenQuestionByEar(questionTonic_, CorrectCount + 1);
+    return SpokenQuestion(questionTonic_, questionItem_, Mode() == DrillMode::Note);
+}
+
+// An answer while the tonic box names no tonic would be judged against
+// nothing: it is refused where the ear, the eye and a screen reader notice.
+void TForm1::RefuseAnswerWithoutTonic()
+{
+    const QString refusal = QStringLiteral("Тоника не распознана");
+    CurrentDesktop().PlayAlertSound();
+    ComboBox1->Mark(refusal);
+    reader_->Say(refusal);
+    if (IsShowing(*this))
+        Button14->setFocus();
+}
+
+bool TForm1::TimeKeyPress()
+{
+    const qint64 seconds = SessionRunning() ? Seconds : 0;
+    reader_->Say(SpokenTimeAndCounts(seconds, CorrectCount, WrongCount));
+    return true;
 }

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QString>
 
+class ReaderAnnouncer;
 class Timer;
 class TrayIcon;
 
@@ -58,6 +59,7 @@ public:
     void N1Click();
 
     bool ReplayKeyPress();
+    bool TimeKeyPress();
 
     // Clicks a keypad button as the mouse does, for another input.
     void ClickKeypadButton(QPushButton* button, AnswerInput input);
@@ -100,6 +102,9 @@ private:
     bool SessionRunning() const;
     const QStringList& NoteNamesForQuestion() const;
     void BringToFront();
+    void NameKeypad();
+    QString SpokenQuestionNow() const;
+    void RefuseAnswerWithoutTonic();
 
     QString questionTonic_;   // the question posed, as its line names it
     QString questionItem_;
@@ -109,6 +114,7 @@ private:
     bool announcedStart_ = false;   // the settings dialog stops idle drills too
     bool firstTry_ = false;   // no answer to the question posed yet
     bool fromReview_ = false;   // the question posed came from the review queue
+    ReaderAnnouncer* reader_ = nullptr;   // what a screen reader says
 };
 
 extern TForm1* Form1;

@@ -19,6 +19,7 @@ constexpr KeyPlace PianoRow[] = {
 };
 
 constexpr KeyPlace ReplayKey = {27, u'R', u'К'};
+constexpr KeyPlace TimeKey = {31, u'I', u'Ш'};
 
 constexpr int RowSize = int(std::size(PianoRow));
 
@@ -65,6 +66,11 @@ int PianoKeyOf(const QKeyEvent& event, const QString& platformName)
 bool IsReplayKey(const QKeyEvent& event, const QString& platformName)
 {
     return IsPlainPress(event) && IsAt(event, ReplayKey, platformName);
+}
+
+bool IsTimeKey(const QKeyEvent& event, const QString& platformName)
+{
+    return IsPlainPress(event) && IsAt(event, TimeKey, platformName);
 }
 
 QString PianoKeyLetter(int answer)

@@ -16,7 +16,9 @@ class QKeyEvent;
 //    A   S   D   F   G   H   J
 //    C   D   E   F   G   A   B
 //
-// and R (К), which plays the question again.
+// and R (К), which plays the question again, and I (Ш), which has a screen
+// reader say the time and the counts: both stand where the row of black keys
+// has a gap, R between E and T, I after U.
 //
 // Only a plain press counts: not one with Shift, Ctrl, Alt or Meta held, nor a
 // key repeating while held down. The place is read from the scan code on the
@@ -30,6 +32,9 @@ int PianoKeyOf(const QKeyEvent& event, const QString& platformName);
 
 // Whether the key is the one that plays the question again.
 bool IsReplayKey(const QKeyEvent& event, const QString& platformName);
+
+// Whether the key is the one that asks for the time and the counts.
+bool IsTimeKey(const QKeyEvent& event, const QString& platformName);
 
 // The letter printed on the answer's key under the Latin layout ("A" for 0).
 QString PianoKeyLetter(int answer);

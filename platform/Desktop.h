@@ -20,6 +20,9 @@ public:
     // that cannot be played gives the desktop's alert sound. Nothing is reported.
     virtual void PlaySound(const QString& path) = 0;
 
+    // Plays the desktop's alert sound, for an input the program cannot take.
+    virtual void PlayAlertSound() = 0;
+
     // Gets these sounds and the way to the speaker ready in the background, so
     // that the first of them plays as soon as any later one. Returns at once.
     virtual void PrepareSounds(const QStringList& paths) = 0;

@@ -62,3 +62,16 @@ const QStringList& NoteNamesByNotation(NoteNotation notation, const QString& ton
     }
     return BothNames;
 }
+
+QString LatinLookAlikes(const QString& typed)
+{
+    static const QString cyrillic = QStringLiteral("АВСЕавсе");
+    static const QString latin = QStringLiteral("ABCEabce");
+    QString read = typed;
+    for (QChar& letter : read) {
+        const qsizetype at = cyrillic.indexOf(letter);
+        if (at >= 0)
+            letter = latin[at];
+    }
+    return read;
+}

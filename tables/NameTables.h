@@ -39,3 +39,7 @@ const QStringList& NoteNamesByNotation(NoteNotation notation, const QString& ton
 
 // (a - b) mod 12 with a result in 0..11.
 int PitchClassDifference(int a, int b);
+
+// A name typed under the Russian layout: the Cyrillic letters that look like
+// note letters (А В С Е, and а в с е) read as those Latin letters; nothing else changes.
+QString LatinLookAlikes(const QString& typed);

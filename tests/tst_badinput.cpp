@@ -115,10 +115,12 @@ void BadInputTest::tonicBox()
 
     QCOMPARE(Form1->CorrectCount, judgedTonic < 0 ? 0 : 1);
     QCOMPARE(Form1->WrongCount, 0);
-    QCOMPARE(desktop.sounds.size(), 1);   // the button sounds all the same
+    // The button sounds all the same, after the alert for an answer without a tonic.
+    QCOMPARE(desktop.sounds.size(), judgedTonic < 0 ? 2 : 1);
     if (judgedTonic < 0) {
+        QCOMPARE(desktop.sounds.first(), FakeDesktop::AlertSound);
         QCOMPARE(Form1->Label7->text(), line);
-        QCOMPARE(desktop.log.size(), 1);   // no draw was made
+        QCOMPARE(desktop.log.size(), 2);   // no draw was made
         QCOMPARE(Form1->LastTonicDraw, 5);
     }
     QVERIFY(desktop.errors.isEmpty());

@@ -20,6 +20,7 @@ build_packages=(
   libbenchmark-dev valgrind python3
   xvfb xauth xdotool imagemagick x11-utils
   clang-format git libxtst-dev
+  at-spi2-core dbus-daemon python3-pyatspi
 )
 asset_packages=(fluidsynth fluid-soundfont-gm sox python3 librsvg2-bin)
 

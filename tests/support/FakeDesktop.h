@@ -28,6 +28,11 @@ public:
         sounds.append(path);
         log.append("sound " + path);
     }
+    void PlayAlertSound() override
+    {
+        sounds.append(AlertSound);
+        log.append("sound " + AlertSound);
+    }
     void PrepareSounds(const QStringList& paths) override
     {
         preparedSounds.append(paths);
@@ -65,6 +70,9 @@ public:
         return savePath;
     }
     std::unique_ptr<MidiInput> ListenToMidi(MidiInput::Translation translate) override;
+
+    // How the alert sound stands among the played sounds.
+    inline static const QString AlertSound = QStringLiteral("(alert)");
 
     void ScriptDraws(std::initializer_list<int> draws) { script.insert(script.end(), draws); }
 

@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ReaderEars.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QMetaEnum>
+#include <QTest>
+#include <QWidget>
+
+namespace {
+
+ReaderEars* Listening = nullptr;
+
+// The events the AT-SPI bridge sends on to a reader; it drops every other kind.
+bool ReachesReader(QAccessible::Event type)
+{
+    switch (type) {
+    case QAccessible::ObjectCreated:
+    case QAccessible::ObjectShow:
+    case QAccessible::ObjectHide:
+    case QAccessible::ObjectDestroyed:
+    case QAccessible::ObjectReorder:
+    case QAccessible::NameChanged:
+    case QAccessible::DescriptionChanged:
+    case QAccessible::Focus:
+    case QAccessible::TextInserted:
+    case QAccessible::TextRemoved:
+    case QAccessible::TextUpdated:
+    case QAccessible::TextCaretMoved:
+    case QAccessible::TextSelectionChanged:
+    case QAccessible::ValueChanged:
+    case QAccessible::SelectionAdd:
+    case QAccessible::SelectionRemove:
+    case QAccessible::Selection:
+    case QAccessible::StateChanged:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Hear(QAccessibleEvent* event)
+{
+    QAccessibleInterface* iface = event->accessibleInterface();
+    if (!Listening || !iface || !ReachesReader(event->type()))
+        return;
+    const QString name = iface->text(QAccessible::Name);
+    const QString description = iface->text(QAccessible::Description);
+    const QObject* object = event->object();
+    Listening->events << QStringLiteral("%1 %2: %3")
+                             .arg(QString::fromLatin1(
+                                      QMetaEnum::fromType<QAccessible::Event>().valueToKey(event->type())),
+                                  object ? object->objectName() : QString(), name);
+    const bool focused = object && object == QApplication::focusWidget();
+    if (event->type() == QAccessible::Focus)
+        Listening->heard << (description.isEmpty() ? name : name + QStringLiteral(" — ") + description);
+    else if (focused && event->type() == QAccessible::NameChanged)
+        Listening->heard << name;
+    else if (focused && event->type() == QAccessible::DescriptionChanged && !description.isEmpty())
+        Listening->heard << description;
+}
+
+}   // namespace
+
+ReaderEars::ReaderEars()
+{
+    Listening = this;
+    QAccessible::installUpdateHandler(&Hear);
+    // Qt passes events on only once its bridge has found the accessibility bus.
+    bridgeActive = QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000);
+}
+
+ReaderEars::~ReaderEars()
+{
+    QAccessible::installUpdateHandler(nullptr);
+    Listening = nullptr;
+}

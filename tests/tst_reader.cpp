@@ -1,0 +1,297 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "dialogs/About.h"
+#include "dialogs/Settings.h"
+#include "dialogs/Stat.h"
+#include "drill/Gp.h"
+#include "drill/PianoKeys.h"
+#include "support/DrillDriver.h"
+#include "support/ProgramTest.h"
+#include "support/ReaderEars.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+
+// A piano-row key as a key made by a program sends it: its letter decides.
+void PressKey(int key, const QString& letter)
+{
+    QWidget* focus = QApplication::focusWidget();
+    SendKeyClick(focus ? focus : Form1, key, letter);
+}
+
+QString Relations(QAccessibleInterface& iface)
+{
+    QStringList labels;
+    for (const auto& [other, relation] : iface.relations(QAccessible::Label))
+        labels << other->object()->objectName();
+    return labels.join(u',');
+}
+
+struct Control {
+    QString window;
+    QString object;
+    QAccessible::Role role;
+    QString name;
+    QString description;
+    QString labelledBy;
+    bool shown;
+};
+
+// Every accessible object of a window that stands for a control of the design,
+// depth first, as a reader walks the window.
+void CollectControls(const QString& window, QAccessibleInterface* iface, QList<Control>& controls)
+{
+    for (int i = 0; i < iface->childCount(); ++i) {
+        QAccessibleInterface* child = iface->child(i);
+        if (!child)
+            continue;
+        const QObject* object = child->object();
+        if (object && !object->objectName().isEmpty() && !object->objectName().startsWith(u"qt_"))
+            controls << Control{window,
+                                object->objectName(),
+                                child->role(),
+                                child->text(QAccessible::Name),
+                                child->text(QAccessible::Description),
+                                Relations(*child),
+                                !child->state().invisible};
+        CollectControls(window, child, controls);
+    }
+}
+
+// The roles a reader stops at, as against the panes and frames between them.
+bool IsReachable(QAccessible::Role role)
+{
+    return role != QAccessible::Client && role != QAccessible::Pane && role != QAccessible::Border
+        && role != QAccessible::Separator && role != QAccessible::Window && role != QAccessible::Dialog
+        && role != QAccessible::MenuBar && role != QAccessible::PopupMenu;
+}
+
+// A reader follows the focus, which only the active window has.
+bool ActivateDrillWindow(ReaderEars& ears)
+{
+    Form1->activateWindow();
+    const bool active = QTest::qWaitForWindowActive(Form1);
+    ears.heard.clear();
+    return active;
+}
+
+QList<Control> ControlsOfTheFourWindows()
+{
+    QList<Control> controls;
+    for (const auto& [name, window] : ProgramWindows())
+        CollectControls(name, QAccessible::queryAccessibleInterface(window), controls);
+    return controls;
+}
+
+}   // namespace
+
+class ReaderTest : public ProgramTest {
+    Q_OBJECT
+
+private slots:
+    void everyControlHasASpokenName();
+    void namesAReaderSays_data();
+    void namesAReaderSays();
+    void captionsLabelWhatTheyCaption_data();
+    void captionsLabelWhatTheyCaption();
+    void readerHearsQuestionJudgementAndCountsButNoTick();
+    void readerHearsTenAnswersAskedByEar();
+};
+
+// The table of every control of the four windows, as a reader finds them;
+// none is nameless, named by its object name or by a bare number.
+void ReaderTest::everyControlHasASpokenName()
+{
+    const QRegularExpression objectName(QStringLiteral("^(Button|Label|Edit|CheckBox|ComboBox|RadioGroup|Image)\\d"));
+    const QRegularExpression aWord(QStringLiteral("\\p{L}"));
+    QStringList table;
+    for (const Control& control : ControlsOfTheFourWindows()) {
+        if (!IsReachable(control.role))
+            continue;
+        table << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6")
+                     .arg(control.window, control.object, QString::number(control.role, 16), control.name,
+                          control.labelledBy, control.description);
+        QVERIFY2(control.name.contains(aWord) && !control.name.contains(objectName),
+                 qPrintable(control.window + u' ' + control.object + QStringLiteral(": \"") + control.name + u'"'));
+    }
+    qInfo().noquote() << "window | control | role | name | labelled by | description\n" + table.join(u'\n');
+}
+
+void ReaderTest::namesAReaderSays_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("keypad C") << "Form1"
+                              << "Button2"
+                              << "до";
+    QTest::newRow("keypad C#/Db") << "Form1"
+                                  << "Button3"
+                                  << "до-диез или ре-бемоль";
+    QTest::newRow("keypad B") << "Form1"
+                              << "Button13"
+                              << "си";
+    QTest::newRow("the focus target") << "Form1"
+                                      << "Button14"
+                                      << "Вопрос не задан";
+    QTest::newRow("the wrong-answer mark") << "Form1"
+                                           << "Image1"
+                                           << "Неверно";
+    QTest::newRow("the clock") << "Form1"
+                               << "Label3"
+                               << "Прошло времени: 00:00";
+    QTest::newRow("right answers") << "Form1"
+                                   << "Label5"
+                                   << "Правильных ответов: 0";
+    QTest::newRow("wrong answers") << "Form1"
+                                   << "Label6"
+                                   << "Неправильных ответов: 0";
+    QTest::newRow("the asked item") << "Form1"
+                                    << "Label10"
+                                    << "Ступень: _";
+    QTest::newRow("the question line") << "Form1"
+                                       << "Label7"
+                                       << "Вопрос не задан";
+    QTest::newRow("session time") << "Form4"
+                                  << "Label5"
+                                  << "Время сессии: 0";
+    QTest::newRow("all answers") << "Form4"
+                                 << "Label6"
+                                 << "Всего ответов: 0";
+    QTest::newRow("minutes") << "Form3"
+                             << "Edit1"
+                             << "Продолжительность сессии, минут";
+    QTest::newRow("seconds") << "Form3"
+                             << "Edit2"
+                             << "Предлагать ответить через, секунд";
+    QTest::newRow("a step up") << "Form3"
+                               << "UpArrow"
+                               << "Больше";
+}
+
+void ReaderTest::namesAReaderSays()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, object);
+    QFETCH(QString, name);
+    QWidget* control = ProgramWindow(window)->findChild<QWidget*>(object);
+    QVERIFY(control);
+    QCOMPARE(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name), name);
+}
+
+void ReaderTest::captionsLabelWhatTheyCaption_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("labelled");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("tonic box") << "Form1"
+                               << "ComboBox1"
+                               << "Label1";
+    QTest::newRow("clock") << "Form1"
+                           << "Label3"
+                           << "Label4";
+    QTest::newRow("right answers") << "Form1"
+                                   << "Label5"
+                                   << "Label8";
+    QTest::newRow("wrong answers") << "Form1"
+                                   << "Label6"
+                                   << "Label9";
+    QTest::newRow("asked item") << "Form1"
+                                << "Label10"
+                                << "Label2";
+    QTest::newRow("session time") << "Form4"
+                                  << "Label5"
+                                  << "Label1";
+    QTest::newRow("all answers") << "Form4"
+                                 << "Label6"
+                                 << "Label2";
+    QTest::newRow("right answers in the statistics") << "Form4"
+                                                     << "Label7"
+                                                     << "Label3";
+    QTest::newRow("wrong answers in the statistics") << "Form4"
+                                                     << "Label8"
+                                                     << "Label4";
+}
+
+void ReaderTest::captionsLabelWhatTheyCaption()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, labelled);
+    QFETCH(QString, caption);
+    QWidget* control = ProgramWindow(window)->findChild<QWidget*>(labelled);
+    QCOMPARE(Relations(*QAccessible::queryAccessibleInterface(control)), caption);
+}
+
+// Start, a right answer, a wrong one, the time key, Stop; the clock ticking
+// meanwhile says nothing.
+void ReaderTest::readerHearsQuestionJudgementAndCountsButNoTick()
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QSKIP("Qt passes accessibility events on only with a display's bridge: tst_reader_on_bus runs this");
+    ReaderEars ears;
+    QVERIFY(ears.bridgeActive);
+    QVERIFY(ActivateDrillWindow(ears));
+    ScriptNextDraws(3, 7);
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    QCOMPARE(ears.heard, QStringList({"Start", "Stop", "до: ступень 5?"}));
+
+    ears.heard.clear();
+    ScriptNextDraws(5, 4);
+    PressKey(Qt::Key_G, "g");   // G: the 5th degree over C
+    QCOMPARE(Form1->CorrectCount, 1);
+    QCOMPARE(ears.heard, QStringList({"Верно. до: ступень 3? — " + Form1->Button14->accessibleDescription()}));
+
+    ears.heard.clear();
+    PressKey(Qt::Key_A, "a");   // C, not E
+    PressKey(Qt::Key_S, "s");   // D, not E
+    QCOMPARE(ears.heard, QStringList({"Неверно, ошибок: 1. до: ступень 3?", "Неверно, ошибок: 2. до: ступень 3?"}));
+
+    ears.heard.clear();
+    ears.events.clear();
+    Tick(65);
+    QCOMPARE(ears.events, QStringList());
+    QCOMPARE(Form1->Label3->text(), QString("01:05"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(Form1->Label3)->text(QAccessible::Name),
+             QString("Прошло времени: 01:05"));
+
+    PressKey(Qt::Key_I, "i");
+    QCOMPARE(ears.heard,
+             QStringList({"Прошло времени: 1 минута 5 секунд. Правильных ответов: 1. Неправильных ответов: 2."}));
+}
+
+// Ten answers of a session asked only by ear, with a random tonic: the reader
+// says each judgement and the question after it, and the time key the counts.
+void ReaderTest::readerHearsTenAnswersAskedByEar()
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QSKIP("Qt passes accessibility events on only with a display's bridge: tst_reader_on_bus runs this");
+    Form3->CheckBox7->setChecked(true);
+    Form3->CheckBox8->setChecked(true);
+    Form1->RadioGroup1->SetItemIndex(1);
+    ReaderEars ears;
+    QVERIFY(ears.bridgeActive);
+    QVERIFY(ActivateDrillWindow(ears));
+    ScriptNextDraws(2, 7);
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    const QList<bool> answersRight = {true, false, true, true, false, false, true, true, false, true};
+    for (int i = 0; i < answersRight.size(); ++i) {
+        Tick(4);
+        const qsizetype before = ears.heard.size();
+        ScriptNextDraws((i * 5 + 1) % 12, (i * 7 + 3) % 12);
+        const int right = RightAnswerTo(Form1->ComboBox1->ItemIndex(), Form1->Question, true);
+        const QString key = PianoKeyLetter(answersRight[i] ? right : (right + 1) % 12);
+        PressKey(Qt::Key_A + (key.front().unicode() - u'A'), key.toLower());
+        QCOMPARE(ears.heard.size(), before + 1);
+        QVERIFY(ears.heard.last().startsWith(answersRight[i] ? "Верно. Вопрос " : "Неверно, ошибок: "));
+    }
+    PressKey(Qt::Key_I, "i");
+    QCOMPARE(ears.heard.last(),
+             QString("Прошло времени: 0 минут 40 секунд. Правильных ответов: 6. Неправильных ответов: 4."));
+    qInfo().noquote() << "What a reader says over ten answers asked only by ear:\n" + ears.heard.join(u'\n');
+}
+
+QTEST_MAIN(ReaderTest)
+#include "tst_reader.moc"
