@@ -5,6 +5,7 @@
 #include "app/Tag.h"
 #include "drill/Gp.h"
 #include "tables/NameTables.h"
+#include "tables/SpokenNames.h"
 
 TForm3* Form3 = nullptr;
 
@@ -39,7 +40,11 @@ TForm3::TForm3(QWidget* owner)
     for (QCheckBox* box : DegreeBoxes()) {
         connect(box, &QCheckBox::toggled, this,
                 [this, box] { RunHandler(box, [this, box] { DegreeBoxToggled(box); }); });
+        // A reader would say a bare "1"; the learner hears what is asked.
+        box->setAccessibleName(QStringLiteral("Спрашивать ступень ") + SpokenDegreeName(box->text()));
     }
+    Button3->setAccessibleName(QStringLiteral("Все ступени"));
+    Button4->setAccessibleName(QStringLiteral("Только натуральные ступени"));
 }
 
 DegreeSet TForm3::ChosenDegrees() const
