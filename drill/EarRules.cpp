@@ -3,6 +3,8 @@
 
 #include "tables/NameTables.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -91,6 +93,16 @@ std::array<Chord, 4> CadenceChords(int tonic)
         chords[k] = Chord{AtOrAbove(roots[k] % Octave, LowestBass)} + upper;
     }
     return chords;
+}
+
+QString EarSoundFile(const QList<int>& notes)
+{
+    if (notes.size() == 1)
+        return QStringLiteral("note%1.wav").arg(notes.front());
+    QStringList numbers;
+    for (const int note : notes)
+        numbers << QString::number(note);
+    return QStringLiteral("chord-") + numbers.join(u'-') + QStringLiteral(".wav");
 }
 
 Phrase QuestionPhrase(int tonic, int questionNote, bool cadence, int startMs)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 
 #include <array>
 #include <deque>
@@ -38,6 +39,10 @@ int DegreeNote(int tonic, int degree, int octave);
 // that the common tone stays and the others move by step.
 using Chord = QList<int>;   // lowest note first
 std::array<Chord, 4> CadenceChords(int tonic);
+
+// The file of a note outside the keypad's octave, or of a chord, among the ear
+// mode's sounds: "note76.wav", "chord-48-55-60-64.wav".
+QString EarSoundFile(const QList<int>& notes);
 
 // One sound of a phrase: a note or a chord, `atMs` after the phrase starts.
 struct PhraseSound {

@@ -4,6 +4,7 @@
 #include "ui_Gp.h"
 
 #include "drill/DrillEvents.h"
+#include "drill/EarRules.h"
 #include "drill/QuestionNotes.h"
 
 #include <QMainWindow>
@@ -89,7 +90,12 @@ private:
     void AnnounceEnd(SessionEnd how);
     void ShowQuestion(const QString& item);
     void ShowQuestionLine();
-    void PlayQuestion(QuestionNotes::Start start);
+    void PoseQuestionSound();
+    void PlayQuestion(int startMs);
+    void PlayResolution(int startMs);
+    int QuestionNoteHeard() const;
+    QString KeySoundPath(const QPushButton& button) const;
+    QList<QuestionNotes::Sound> SoundsOf(const Phrase& phrase) const;
     bool SessionRunning() const;
     const QStringList& NoteNamesForQuestion() const;
     void BringToFront();
@@ -100,6 +106,12 @@ private:
     AnswerInput answerInput_ = AnswerInput::Click;   // of the click being handled
     SessionEnd endReason_ = SessionEnd::Stop;   // of the click of Button1 being handled
     bool announcedStart_ = false;   // the settings dialog stops idle drills too
+    // How the question posed sounds, chosen when it is posed, so that a replay
+    // plays it as it was played.
+    bool questionCadence_ = false;
+    int questionOctave_ = 0;   // -1, 0 or 1 from the octave at or above the tonic
+    bool questionPlayed_ = false;
+    CadenceFading cadenceFading_;   // of the session's answers
 };
 
 extern TForm1* Form1;
