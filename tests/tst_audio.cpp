@@ -33,6 +33,7 @@ private slots:
     void newSoundCutsOffTheOneStillPlaying();
     void streamIsCorkedOnceTheSoundIsOver();
     void questionIsPlayedByEar();
+    void cadenceThenTheQuestionAboveTheTonic();
 
 private:
     static constexpr int Rate = 44100;
