@@ -85,6 +85,9 @@ void TForm3::CheckBox7Click()
 {
     CheckBox8->setEnabled(CheckBox7->isChecked());
     CheckBox8->setChecked(false);
+    // How the question sounds matters only while it is played; the choices are kept.
+    for (QWidget* control : std::initializer_list<QWidget*>{RadioGroup4, RadioGroup5, CheckBox11})
+        control->setEnabled(CheckBox7->isChecked());
 }
 
 void TForm3::CheckBox8Click()
@@ -126,6 +129,9 @@ void TForm3::Button1Click()
     RadioGroup2->SetItemIndex(1);
     RadioGroup3->SetItemIndex(3);
     Button3Click();
+    RadioGroup4->SetItemIndex(0);
+    RadioGroup5->SetItemIndex(0);
+    CheckBox11->setChecked(false);
 }
 
 void TForm3::Button2Click()

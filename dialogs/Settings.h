@@ -4,10 +4,13 @@
 #include "ui_Settings.h"
 
 #include "drill/DrillRules.h"
+#include "drill/EarRules.h"
 #include "tables/NameTables.h"
 
 #include <QDialog>
 #include <QString>
+
+#include <algorithm>
 
 // The settings dialog: its controls are the program's only store of options.
 // The readers below name what a control means; each reads it as it is now.
@@ -33,6 +36,10 @@ public:
     // "На слух": the question is played, and may be asked by its sound alone.
     bool PlaysQuestion() const { return CheckBox7->isChecked(); }
     bool QuestionByEarOnly() const { return CheckBox7->isChecked() && CheckBox8->isChecked(); }
+    // "Перед вопросом", "Нота вопроса", "После ошибки — разрешение в тонику"
+    Prelude BeforeQuestion() const { return Prelude(std::max(RadioGroup4->ItemIndex(), 0)); }
+    bool QuestionInThreeOctaves() const { return RadioGroup5->ItemIndex() == 1; }
+    bool ResolvesAfterMiss() const { return CheckBox11->isChecked(); }
     // "Запоминать настройки и вести дневник занятий"
     bool KeepsJournal() const { return CheckBox9->isChecked(); }
     // "Что спрашивать": the degrees drilled, and whether missed questions come back.

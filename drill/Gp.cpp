@@ -54,6 +54,14 @@ QString SoundPathOf(const QPushButton& button)
         + button.property("SoundFile").toString();
 }
 
+// The ear mode's own notes and chords, in the EarSounds folder beside the program.
+QString EarSoundPath(const QList<int>& notes)
+{
+    const QString separator = QDir::separator();
+    return QCoreApplication::applicationDirPath() + separator + QStringLiteral("EarSounds") + separator
+        + EarSoundFile(notes);
+}
+
 QString HelpNotOpenedText(const QString& help, const QString& pages)
 {
     return QStringLiteral("Не удалось открыть справку: на этом компьютере нет программы, которая открывает "
@@ -154,7 +162,7 @@ void TForm1::Timer1Timer()
         if (Form3->ReminderSignal())
             CurrentDesktop().PlaySound(ReminderSound);
         if (comesBack)
-            PlayQuestion(Form3->ReminderSignal() ? QuestionNotes::Start::AfterPause : QuestionNotes::Start::Now);
+            PlayQuestion(Form3->ReminderSignal() ? EarPauseMs : 0);
     }
 }
 
@@ -190,8 +198,10 @@ void TForm1::StartSession()
     SetKeypadEnabled(true);
     SetModeControlsEnabled(false);
     ShowQuestion(FirstItemText(AskNote ? DrillMode::Note : DrillMode::Degree, Question));
+    cadenceFading_ = {};
+    PoseQuestionSound();
     reader_->Pose(SpokenQuestionNow());
-    PlayQuestion(QuestionNotes::Start::Now);
+    PlayQuestion(0);
     announcedStart_ = true;
     emit SessionStarted(Now());
 }
@@ -320,17 +330,55 @@ bool TForm1::SessionRunning() const
     return Tag(Button1) == 1;
 }
 
-// The tonic's note, then the note the question is about: the note shown, or
-// the note on the asked degree over the tonic. Only into a window the user
-// sees: one hidden after a right answer plays the question when it comes back.
-void TForm1::PlayQuestion(QuestionNotes::Start start)
+// Whether the cadence or the tonic comes first, and the octave of the note.
+void TForm1::PoseQuestionSound()
+{
+    const Prelude prelude = Form3->BeforeQuestion();
+    questionCadence_ = prelude == Prelude::Cadence
+        || (prelude == Prelude::CadenceUntilMastered && cadenceFading_.CadenceForNextQuestion());
+    questionOctave_ = Form3->PlaysQuestion() && Form3->QuestionInThreeOctaves() ? CurrentDesktop().Random(3) - 1 : 0;
+    questionPlayed_ = false;
+}
+
+// The note the question is about (the note shown, or the note on the asked
+// degree) on its degree over the tonic, in the register chosen for it.
+int TForm1::QuestionNoteHeard() const
+{
+    const int tonic = ComboBox1->ItemIndex();
+    const int degree = PitchClassDifference(QuestionNote(Mode(), tonic, Question), tonic);
+    return DegreeNote(tonic, degree, questionOctave_);
+}
+
+QList<QuestionNotes::Sound> TForm1::SoundsOf(const Phrase& phrase) const
+{
+    QList<QuestionNotes::Sound> sounds;
+    const auto keypad = Keypad();
+    for (const PhraseSound& sound : phrase) {
+        const int keypadIndex = sound.notes.front() - KeypadLowestNote;
+        const bool onKeypad = sound.notes.size() == 1 && keypadIndex >= 0 && keypadIndex < keypad.size();
+        sounds.append({sound.atMs, onKeypad ? SoundPathOf(*keypad[keypadIndex]) : EarSoundPath(sound.notes)});
+    }
+    return sounds;
+}
+
+// The tonic or the cadence, then the question's note. Only into a window the
+// user sees: one hidden after a right answer plays the question when it comes back.
+void TForm1::PlayQuestion(int startMs)
 {
     const int tonic = ComboBox1->ItemIndex();
     if (!Form3->PlaysQuestion() || !SessionRunning() || tonic < 0 || !IsShowing(*this))
         return;
-    const int note = QuestionNote(Mode(), tonic, Question);
-    const auto keypad = Keypad();
-    QuestionNotes1->Play(SoundPathOf(*keypad[tonic]), SoundPathOf(*keypad[note]), start);
+    QuestionNotes1->Play(SoundsOf(QuestionPhrase(tonic, QuestionNoteHeard(), questionCadence_, startMs)));
+    questionPlayed_ = true;
+}
+
+// After a miss at a question that was played: its note's pull to the tonic.
+void TForm1::PlayResolution(int startMs)
+{
+    const int tonic = ComboBox1->ItemIndex();
+    if (!Form3->ResolvesAfterMiss() || !questionPlayed_ || !Form3->PlaysQuestion() || tonic < 0 || !IsShowing(*this))
+        return;
+    QuestionNotes1->Play(SoundsOf(ResolutionPhrase(tonic, QuestionNoteHeard(), startMs)));
 }
 
 // Not while the tonic is being typed: the letter belongs to the tonic box.
@@ -340,7 +388,7 @@ bool TForm1::ReplayKeyPress()
     if (!SessionRunning() || !Form3->PlaysQuestion()
         || (focus && (focus == ComboBox1 || ComboBox1->isAncestorOf(focus))))
         return false;
-    PlayQuestion(QuestionNotes::Start::Now);
+    PlayQuestion(0);
     return true;
 }
 
@@ -370,13 +418,25 @@ void TForm1::ClickKeypadButton(QPushButton* button, AnswerInput input)
 
 void TForm1::KeypadButtonClick(QPushButton* button)
 {
+    // Of the question answered: a right answer poses the next one.
+    const QString keySound = KeySoundPath(*button);
     if (Mode() == DrillMode::Note)
         CheckNoteAnswer(Tag(button));
     else
         CheckDegreeAnswer(Tag(button));
 
     if (Form3->KeySounds())
-        CurrentDesktop().PlaySound(SoundPathOf(*button));
+        CurrentDesktop().PlaySound(keySound);
+}
+
+// With the question played, a degree sounds on the tonic, in the question's
+// register, so that the answer is heard in the key; a note keeps its file.
+QString TForm1::KeySoundPath(const QPushButton& button) const
+{
+    const int tonic = ComboBox1->ItemIndex();
+    if (Mode() != DrillMode::Degree || !Form3->PlaysQuestion() || !SessionRunning() || tonic < 0)
+        return SoundPathOf(button);
+    return SoundsOf({{0, {DegreeNote(tonic, Tag(&button), questionOctave_)}}}).front().file;
 }
 
 bool TForm1::CheckDegreeAnswer(int answer)
@@ -414,6 +474,7 @@ bool TForm1::CheckAnswer(DrillMode mode, int answer)
                               Form3->QuestionByEarOnly(),
                               answerInput_,
                               fromReview_};
+    cadenceFading_.Answered(judged.right);
     // Only the first answer tells whether the learner knew: the right one that
     // follows a miss on the same question is a correction.
     if (firstTry_ && Form3->RepeatsMistakes())
@@ -424,15 +485,17 @@ bool TForm1::CheckAnswer(DrillMode mode, int answer)
         Label5->setText(QString::number(CorrectCount));
         Pose(FromReviewOr(next, false));
         ShowQuestion(NextItemText(mode, Question, NoteNamesForQuestion(), Form3->AvoidsSharpDegrees()));
+        PoseQuestionSound();
         if (Form3->HideAfterRightAnswer())
             N4->trigger();
         // The keypad plays the answer's note after the check; the question waits for it.
-        PlayQuestion(Form3->KeySounds() ? QuestionNotes::Start::AfterPause : QuestionNotes::Start::Now);
+        PlayQuestion(Form3->KeySounds() ? AfterRightAnswerMs : 0);
     } else {
         WrongCount += 1;
         Label6->setText(QString::number(WrongCount));
         Image1->setVisible(true);
         Timer2->SetEnabled(true);
+        PlayResolution(Form3->KeySounds() ? EarPauseMs : 0);
     }
     reader_->Judged(judged.right, WrongCount, SpokenQuestionNow());
     // No keypad button keeps the focus; a hidden window cannot take it.
@@ -481,7 +544,7 @@ void TForm1::TrayIcon1Click()
     ShowWindow(*this);
     TrayIcon1->SetVisible(false);
     if (comesBack)
-        PlayQuestion(QuestionNotes::Start::Now);
+        PlayQuestion(0);
 }
 
 void TForm1::N1Click()

@@ -4,6 +4,7 @@
 #include "ui_Gp.h"
 
 #include "drill/DrillEvents.h"
+#include "drill/EarRules.h"
 #include "drill/QuestionNotes.h"
 #include "drill/ReviewQueue.h"
 
@@ -98,7 +99,12 @@ private:
     void AnnounceEnd(SessionEnd how);
     void ShowQuestion(const QString& item);
     void ShowQuestionLine();
-    void PlayQuestion(QuestionNotes::Start start);
+    void PoseQuestionSound();
+    void PlayQuestion(int startMs);
+    void PlayResolution(int startMs);
+    int QuestionNoteHeard() const;
+    QString KeySoundPath(const QPushButton& button) const;
+    QList<QuestionNotes::Sound> SoundsOf(const Phrase& phrase) const;
     bool SessionRunning() const;
     const QStringList& NoteNamesForQuestion() const;
     void BringToFront();
@@ -115,6 +121,12 @@ private:
     bool firstTry_ = false;   // no answer to the question posed yet
     bool fromReview_ = false;   // the question posed came from the review queue
     ReaderAnnouncer* reader_ = nullptr;   // what a screen reader says
+    // How the question posed sounds, chosen when it is posed, so that a replay
+    // plays it as it was played.
+    bool questionCadence_ = false;
+    int questionOctave_ = 0;   // -1, 0 or 1 from the octave at or above the tonic
+    bool questionPlayed_ = false;
+    CadenceFading cadenceFading_;   // of the session's answers
 };
 
 extern TForm1* Form1;

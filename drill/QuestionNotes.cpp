@@ -12,39 +12,46 @@ QuestionNotes::QuestionNotes(QWidget& window, std::function<bool()> stillWanted)
     : QObject(&window)
     , window_(window)
     , stillWanted_(std::move(stillWanted))
-    , pause_(new Timer(PauseMs, this))
+    , beat_(new Timer(BeatMs, this))
 {
-    connect(pause_, &Timer::Tick, this, [this] { RunHandler(pause_, [this] { PlayNext(); }); });
+    connect(beat_, &Timer::Tick, this, [this] {
+        RunHandler(beat_, [this] {
+            elapsedMs_ += BeatMs;
+            PlayDue();
+        });
+    });
     window_.installEventFilter(this);
 }
 
-void QuestionNotes::Play(const QString& tonicFile, const QString& questionFile, Start start)
+void QuestionNotes::Play(const QList<Sound>& sounds)
 {
     Cancel();
-    pending_ = {tonicFile, questionFile};
-    if (start == Start::Now)
-        PlayNext();
-    // Cancel switched the pause off, so the next note is a whole pause away.
-    pause_->SetEnabled(Pending());
+    pending_.assign(sounds.begin(), sounds.end());
+    elapsedMs_ = 0;
+    PlayDue();
+    // Cancel switched the beat off, so the next sound is counted from now.
+    beat_->SetEnabled(Pending());
 }
 
 void QuestionNotes::Cancel()
 {
     pending_.clear();
-    pause_->SetEnabled(false);
+    beat_->SetEnabled(false);
 }
 
-void QuestionNotes::PlayNext()
+void QuestionNotes::PlayDue()
 {
-    if (pending_.empty() || !stillWanted_()) {
-        Cancel();
-        return;
+    while (!pending_.empty() && pending_.front().atMs <= elapsedMs_) {
+        if (!stillWanted_()) {
+            Cancel();
+            return;
+        }
+        const QString file = pending_.front().file;
+        pending_.pop_front();
+        CurrentDesktop().PlaySound(file);
     }
-    const QString file = pending_.front();
-    pending_.pop_front();
     if (pending_.empty())
-        pause_->SetEnabled(false);
-    CurrentDesktop().PlaySound(file);
+        beat_->SetEnabled(false);
 }
 
 bool QuestionNotes::eventFilter(QObject* watched, QEvent* event)

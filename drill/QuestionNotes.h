@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -10,26 +11,26 @@
 class QWidget;
 class Timer;
 
-// Plays a question by ear: the tonic's note, then the question's note a pause
-// later, through the desktop's one sound at a time. Notes not yet played are
-// forgotten on Cancel, on a new Play, when `stillWanted` says no at a note's
-// turn, and when the window closes.
+// Plays the ear mode's phrases: a question (its tonic or cadence, then its
+// note) or the walk to the tonic after a miss, each sound at its time, through
+// the desktop's one sound at a time. Sounds not yet played are forgotten on
+// Cancel, on a new Play, when `stillWanted` says no at a sound's turn, and when
+// the window closes.
 class QuestionNotes : public QObject {
     Q_OBJECT
 
 public:
-    // Between the two notes of a question, and between a sound already
-    // playing (the answer's note, the reminder's signal) and the tonic.
-    static constexpr int PauseMs = 700;
+    // Every time of a phrase is a multiple of the beat the phrase is kept by.
+    static constexpr int BeatMs = 50;
 
-    enum class Start {
-        Now,   // the tonic at once
-        AfterPause,   // the tonic a pause from now, after the sound just started
+    struct Sound {
+        int atMs = 0;   // from the call to Play
+        QString file;
     };
 
     QuestionNotes(QWidget& window, std::function<bool()> stillWanted);
 
-    void Play(const QString& tonicFile, const QString& questionFile, Start start);
+    void Play(const QList<Sound>& sounds);
     void Cancel();
     bool Pending() const { return !pending_.empty(); }
 
@@ -37,10 +38,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void PlayNext();
+    void PlayDue();
 
     QWidget& window_;
     std::function<bool()> stillWanted_;
-    Timer* pause_;
-    std::deque<QString> pending_;
+    Timer* beat_;
+    int elapsedMs_ = 0;
+    std::deque<Sound> pending_;
 };

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <optional>
@@ -32,6 +33,7 @@ private slots:
     void newSoundCutsOffTheOneStillPlaying();
     void streamIsCorkedOnceTheSoundIsOver();
     void questionIsPlayedByEar();
+    void cadenceThenTheQuestionAboveTheTonic();
 
 private:
     static constexpr int Rate = 44100;
@@ -217,6 +219,29 @@ std::vector<double> FrameLevels(const std::vector<double>& samples, int frame)
     return levels;
 }
 
+// The three pitch classes that carry most of the energy between 60 Hz and
+// 2.1 kHz of `window` (Hann window, one DFT), strongest first.
+QList<int> StrongestPitchClasses(const std::vector<double>& window, double rate)
+{
+    const size_t n = window.size();
+    std::vector<double> energy(12, 0.0);
+    for (size_t bin = size_t(60.0 * n / rate); bin <= size_t(2100.0 * n / rate); ++bin) {
+        double re = 0;
+        double im = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const double hann = 0.5 - 0.5 * std::cos(2 * Pi * double(i) / double(n - 1));
+            const double phase = 2 * Pi * double(bin) * double(i) / double(n);
+            re += window[i] * hann * std::cos(phase);
+            im -= window[i] * hann * std::sin(phase);
+        }
+        const double midi = 69 + 12 * std::log2(double(bin) * rate / double(n) / 440.0);
+        energy[size_t(std::lround(midi)) % 12] += re * re + im * im;
+    }
+    QList<int> classes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    std::sort(classes.begin(), classes.end(), [&](int a, int b) { return energy[a] > energy[b]; });
+    return classes.mid(0, 3);
+}
+
 // The program on the real desktop with scripted draws, through the real sound
 // module, gone again with the object whatever the checks found.
 class ProgramOnScriptedDesktop {
@@ -247,10 +272,9 @@ void AudioTest::questionIsPlayedByEar()
 
     QTest::qWait(1800);   // what an earlier test played has died away
 
-    // A random tonic drawn as A, and degree 3 asked: the note C#/Db, below A
-    // in the octave of the note files.
+    // A random tonic drawn as A, and degree 3 asked: the note C#/Db, above A.
     const int tonic = 9;
-    const int note = 1;
+    const int note = 73;
     std::optional<ProgramOnScriptedDesktop> program(std::in_place, std::deque<int>{tonic, 4});
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
@@ -295,12 +319,83 @@ void AudioTest::questionIsPlayedByEar()
     const double tonicHz = pitchAt(first);
     const double noteHz = pitchAt(second);
     const double tonicCents = CentsBetween(tonicHz, FrequencyOfMidiNote(60 + tonic));
-    const double noteCents = CentsBetween(noteHz, FrequencyOfMidiNote(60 + note));
+    const double noteCents = CentsBetween(noteHz, FrequencyOfMidiNote(note));
     qInfo("tonic %s: %.2f Hz (%+.1f cents); question's note %s: %.2f Hz (%+.1f cents), %.0f ms after the tonic",
-          qPrintable(BothNames[tonic]), tonicHz, tonicCents, qPrintable(BothNames[note]), noteHz, noteCents, gapMs);
+          qPrintable(BothNames[tonic]), tonicHz, tonicCents, qPrintable(BothNames[note % 12]), noteHz, noteCents,
+          gapMs);
     QVERIFY2(std::abs(tonicCents) < 50, "the first note is not the tonic");
     QVERIFY2(std::abs(noteCents) < 50, "the second note is not the question's note");
     QVERIFY2(gapMs >= 600 && gapMs <= 900, "the second note does not follow the first by about 0.7 s");
+}
+
+// E asked with the cadence before it: E major's I, IV, V and I in turn, then
+// degree 7, D#5, above the tonic, in tune; nothing at full scale.
+void AudioTest::cadenceThenTheQuestionAboveTheTonic()
+{
+    constexpr int frame = Rate / 100;
+    QVERIFY2(QFileInfo(QCoreApplication::applicationDirPath() + "/EarSounds/note75.wav").isFile(),
+             "the ear mode's sounds are not beside the test program");
+    QTest::qWait(1800);
+
+    const int tonic = 4;
+    std::optional<ProgramOnScriptedDesktop> program(std::in_place, std::deque<int>{tonic, 11});
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    Form1->RadioGroup1->SetItemIndex(1);
+    Form3->CheckBox7->setChecked(true);
+    Form3->RadioGroup4->SetItemIndex(1);
+
+    const qsizetype atStart = Recorded();
+    Form1->Button1->click();
+    QCOMPARE(Form1->Label7->text(), QString("E : 7 = ?"));
+    QTest::qWait(3600);
+    Form1->Button1->click();
+    program.reset();
+
+    std::vector<double> samples;
+    int peak = 0;
+    for (qsizetype i = atStart; i < Recorded(); ++i) {
+        samples.push_back(Sample(i) / 32768.0);
+        peak = std::max(peak, std::abs(int(Sample(i))));
+    }
+    qInfo("peak of the recording: %d (%.1f dBFS)", peak, 20 * std::log10(peak / 32768.0));
+    QVERIFY2(peak < 32767, "a sample reached full scale");
+
+    const std::vector<double> levels = FrameLevels(samples, frame);
+    size_t first = 0;
+    while (first < levels.size() && levels[first] < 0.01)
+        ++first;
+    QVERIFY2(first < levels.size(), "nothing was heard");
+
+    // Each chord from 60 ms after its start, for 8192 samples (186 ms).
+    const QList<QList<int>> triads = {{4, 8, 11}, {9, 1, 4}, {11, 3, 6}, {4, 8, 11}};
+    for (int k = 0; k < 4; ++k) {
+        const size_t start = (first + 6 + size_t(60 * k)) * frame;
+        QList<int> found
+            = StrongestPitchClasses(std::vector<double>(samples.begin() + start, samples.begin() + start + 8192), Rate);
+        QList<int> expected = triads[k];
+        qInfo("chord %d: pitch classes %d %d %d", k + 1, found[0], found[1], found[2]);
+        std::sort(found.begin(), found.end());
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(found, expected);
+    }
+
+    // The question's note: where the level jumps, about 2.5 s after the first chord.
+    size_t note = first + 230;
+    auto jumps = [&](size_t k) { return levels[k] > 0.01 && levels[k] > 1.6 * std::max(levels[k - 2], levels[k - 3]); };
+    while (note < levels.size() && !jumps(note))
+        ++note;
+    QVERIFY2(note < levels.size(), "the question's note was not heard");
+    const size_t start = (note + 5) * frame;
+    const double hz
+        = EstimateFundamental(std::vector<double>(samples.begin() + start, samples.begin() + start + 8192), Rate);
+    const double cents = CentsBetween(hz, FrequencyOfMidiNote(75));
+    qInfo("question's note D#5: %.2f Hz (%+.2f cents), %.0f ms after the first chord; the tonic E4 is %.2f Hz", hz,
+          cents, 10.0 * double(note - first), FrequencyOfMidiNote(64));
+    QVERIFY(hz > FrequencyOfMidiNote(64));
+    QVERIFY2(std::abs(cents) < 5, "the question's note is out of tune");
+    QVERIFY2(std::abs(10.0 * double(note - first) - 2500) <= 100,
+             "the note does not come 2.5 s after the cadence began");
 }
 
 QTEST_MAIN(AudioTest)

@@ -57,12 +57,23 @@ private:
     QStringList heard_;
 };
 
-// The question's two notes as "<ms> <file>", the tonic's at `at`.
+// The file of a MIDI note: the keypad's from middle C to B4, else the ear mode's own.
+QString FileOf(int midi)
+{
+    return midi >= 60 && midi < 72 ? NoteFileNames[midi - 60] : QString("note%1.wav").arg(midi);
+}
+
+// The question's two notes as "<ms> <file>", the tonic's at `at`; the note at
+// or above the tonic, within the octave.
 QStringList QuestionAt(qint64 at, int tonic, int note)
 {
     return {QString("%1 %2").arg(at).arg(NoteFileNames[tonic]),
-            QString("%1 %2").arg(at + QuestionNotes::PauseMs).arg(NoteFileNames[note])};
+            QString("%1 %2").arg(at + 700).arg(FileOf(60 + tonic + PitchClassDifference(note, tonic)))};
 }
+
+// The chords of the cadence in C major, I–IV–V–I, as the ear mode names their files.
+const QStringList CadenceInC
+    = {"chord-48-55-60-64.wav", "chord-41-57-60-65.wav", "chord-43-55-59-62.wav", "chord-48-55-60-64.wav"};
 
 enum class Tonic { Random, Fixed };
 
@@ -134,6 +145,18 @@ private slots:
     void byEarOnlyHidesTheAskedItem();
     void byEarOnlySwitchShowsAndHidesAtOnce();
     void byEarOnlyLeavesTheIdleWindowBlank();
+
+    void questionNoteLiesAboveTheTonicWithinTheOctave();
+    void threeOctavesDrawTheQuestionsOctave_data();
+    void threeOctavesDrawTheQuestionsOctave();
+    void cadenceComesBeforeTheQuestion_data();
+    void cadenceComesBeforeTheQuestion();
+    void cadenceFadesOnceMasteredAndComesBack();
+    void missResolvesToTheNearestTonic_data();
+    void missResolvesToTheNearestTonic();
+    void nextAnswerCutsTheResolutionOff();
+    void degreeButtonsSoundInTheKey_data();
+    void degreeButtonsSoundInTheKey();
 };
 
 void EarModeTest::init()
@@ -169,7 +192,7 @@ void EarModeTest::firstQuestionPlaysTonicThenItsNote_data()
     QTest::addColumn<bool>("keySounds");
     QTest::addColumn<int>("note");
     QTest::newRow("degree 3 over C") << true << 0 << 4 << false << 4;
-    QTest::newRow("degree 5 over A, an octave round") << true << 9 << 7 << false << 4;
+    QTest::newRow("degree 5 over A, above it") << true << 9 << 7 << false << 4;
     QTest::newRow("degree 7 over B, key sounds on") << true << 11 << 11 << true << 10;
     QTest::newRow("note G#/Ab over D") << false << 2 << 8 << false << 8;
     QTest::newRow("note C over F, key sounds on") << false << 5 << 0 << true << 0;
@@ -192,6 +215,11 @@ void EarModeTest::firstQuestionPlaysTonicThenItsNote()
     QCOMPARE(sounds.Until(690), QuestionAt(0, tonic, note).mid(0, 1));
     QCOMPARE(sounds.Until(5000), QuestionAt(0, tonic, note));
     QCOMPARE(desktop().sounds.first(), NotePath(tonic));
+    // The keypad's notes from its folder, the ear mode's from their own.
+    const QString noteFile = QuestionAt(0, tonic, note)[1].section(' ', 1);
+    QCOMPARE(desktop().sounds.last(),
+             QCoreApplication::applicationDirPath() + (NoteFileNames.contains(noteFile) ? "/Sounds/" : "/EarSounds/")
+                 + noteFile);
 }
 
 void EarModeTest::rightAnswerPlaysTheNextQuestion_data()
@@ -201,15 +229,16 @@ void EarModeTest::rightAnswerPlaysTheNextQuestion_data()
     QTest::addColumn<QStringList>("expected");
     // The first question over C asks degree 3 (E) or the note E; the answer
     // comes at 300 ms, while its second note still waits; the next question
-    // is degree 5 over G (D), or the note A over G (degree 2).
+    // is degree 5 over G (D5, above G4), or the note A over G (degree 2). The
+    // answer's note is a second clear of the next question.
     const QStringList first = {"0 c1.wav"};
-    QTest::newRow("key sounds off, notes") << false << true << first + QStringList{"300 g1.wav", "1000 d1.wav"};
+    QTest::newRow("key sounds off, notes") << false << true << first + QStringList{"300 g1.wav", "1000 note74.wav"};
     QTest::newRow("key sounds on, notes")
-        << true << true << first + QStringList{"300 e1.wav", "1000 g1.wav", "1700 d1.wav"};
+        << true << true << first + QStringList{"300 e1.wav", "1300 g1.wav", "2000 note74.wav"};
     QTest::newRow("key sounds off, degrees") << false << false << first + QStringList{"300 g1.wav", "1000 a1.wav"};
-    // In degree mode the answer's button is degree 3's, which sounds as E.
+    // In degree mode the answer's button is degree 3's, which sounds as E over C.
     QTest::newRow("key sounds on, degrees")
-        << true << false << first + QStringList{"300 e1.wav", "1000 g1.wav", "1700 a1.wav"};
+        << true << false << first + QStringList{"300 e1.wav", "1300 g1.wav", "2000 a1.wav"};
 }
 
 void EarModeTest::rightAnswerPlaysTheNextQuestion()
@@ -563,6 +592,239 @@ void EarModeTest::byEarOnlyLeavesTheIdleWindowBlank()
     Form3->CheckBox8->setChecked(false);
     QCOMPARE(Form1->Label7->text(), QString("_____"));
     QCOMPARE(Form1->Label10->text(), QString("_"));
+}
+
+// Every tonic and every degree: the note at the degree's own distance above the tonic.
+void EarModeTest::questionNoteLiesAboveTheTonicWithinTheOctave()
+{
+    Form3->CheckBox7->setChecked(true);
+    Form3->RadioGroup2->SetItemIndex(0);   // every degree may be asked first
+    for (int tonic = 0; tonic < PitchClassCount; ++tonic) {
+        for (int degree = 0; degree < PitchClassCount; ++degree) {
+            SoundTimeline sounds(desktop(), clock());
+            StartWith(tonic, degree, true);
+            const QStringList expected
+                = {QString("0 %1").arg(NoteFileNames[tonic]), QString("700 %1").arg(FileOf(60 + tonic + degree))};
+            QCOMPARE(sounds.Until(1000), expected);
+            Form1->Button1->click();
+        }
+    }
+}
+
+void EarModeTest::threeOctavesDrawTheQuestionsOctave_data()
+{
+    QTest::addColumn<int>("draw");
+    QTest::addColumn<QString>("note");
+    // Degree 6 over E♭: C, an octave below, at or above, or an octave above the tonic's octave.
+    QTest::newRow("below") << 0 << "c1.wav";
+    QTest::newRow("the tonic's octave") << 1 << "note72.wav";
+    QTest::newRow("above") << 2 << "note84.wav";
+}
+
+// The octave is drawn with the question and kept by its replay.
+void EarModeTest::threeOctavesDrawTheQuestionsOctave()
+{
+    QFETCH(int, draw);
+    QFETCH(QString, note);
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    Form3->CheckBox7->setChecked(true);
+    Form3->RadioGroup5->SetItemIndex(1);
+    SoundTimeline sounds(desktop(), clock());
+    Form1->RadioGroup2->SetItemIndex(1);
+    Form1->RadioGroup1->SetItemIndex(1);
+    ScriptNextDraws(3, 9);
+    desktop().ScriptDraws({draw});
+    Form1->Button1->click();
+    sounds.Until(2000);
+    Form1->Button1->setFocus();
+    TypeR();
+    QCOMPARE(sounds.Until(4000), QStringList({"0 d_1.wav", "700 " + note, "2000 d_1.wav", "2700 " + note}));
+}
+
+void EarModeTest::cadenceComesBeforeTheQuestion_data()
+{
+    QTest::addColumn<int>("prelude");
+    QTest::addColumn<bool>("keySounds");
+    QTest::addColumn<QStringList>("expected");
+    // Degree 3 over C asked at 0, E answered at 3000 ms, degree 5 over G (D5)
+    // posed; R at 7000 ms plays it again as it was played.
+    const QStringList inG
+        = {"chord-43-55-59-62.wav", "chord-48-55-60-64.wav", "chord-50-54-57-62.wav", "chord-43-55-59-62.wav"};
+    auto cadence = [](qint64 at, const QStringList& chords, const QString& note) {
+        return QStringList{QString("%1 %2").arg(at).arg(chords[0]), QString("%1 %2").arg(at + 600).arg(chords[1]),
+                           QString("%1 %2").arg(at + 1200).arg(chords[2]),
+                           QString("%1 %2").arg(at + 1800).arg(chords[3]), QString("%1 %2").arg(at + 2500).arg(note)};
+    };
+    QTest::newRow("тоника") << 0 << false << QuestionAt(0, 0, 4) + QuestionAt(3000, 7, 2) + QuestionAt(7000, 7, 2);
+    QTest::newRow("каденция") << 1 << false
+                              << cadence(0, CadenceInC, "e1.wav") + cadence(3000, inG, "note74.wav")
+            + cadence(7000, inG, "note74.wav");
+    QTest::newRow("каденция, key sounds on") << 1 << true
+                                             << cadence(0, CadenceInC, "e1.wav") + QStringList{"3000 e1.wav"}
+            + cadence(4000, inG, "note74.wav") + cadence(7000, inG, "note74.wav");
+    // Before mastering: the cadence every time.
+    QTest::newRow("каденция, пока не освоено")
+        << 2 << false
+        << cadence(0, CadenceInC, "e1.wav") + cadence(3000, inG, "note74.wav") + cadence(7000, inG, "note74.wav");
+}
+
+// The whole phrase, and R replays it as it was played.
+void EarModeTest::cadenceComesBeforeTheQuestion()
+{
+    QFETCH(int, prelude);
+    QFETCH(bool, keySounds);
+    QFETCH(QStringList, expected);
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    Form3->CheckBox7->setChecked(true);
+    Form3->CheckBox6->setChecked(keySounds);
+    Form3->RadioGroup4->SetItemIndex(prelude);
+    SoundTimeline sounds(desktop(), clock());
+    StartWith(0, 4, true);
+    sounds.Until(3000);
+    ScriptNextDraws(7, 7);
+    Press(RightAnswer());
+    sounds.Until(7000);
+    Form1->Button1->setFocus();
+    TypeR();
+    QCOMPARE(sounds.Until(11000), expected);
+}
+
+// A scripted run of answers, right and wrong, crossing 16 of the last 20 both ways:
+// which of the questions posed begin with the cadence ("c") or the tonic ("t").
+void EarModeTest::cadenceFadesOnceMasteredAndComesBack()
+{
+    Form3->CheckBox7->setChecked(true);
+    Form3->RadioGroup4->SetItemIndex(2);
+    Form3->RadioGroup2->SetItemIndex(0);
+    auto firstSound = [this](qsizetype from) {
+        return desktop().sounds.size() > from && QFileInfo(desktop().sounds[from]).fileName().startsWith("chord") ? "c"
+                                                                                                                  : "t";
+    };
+    StartWith(0, 4, true);
+    QString heard = firstSound(0);
+    const QString answers = QString(16, 'r') + QString(4, 'r') + QString(5, 'w') + "rr";
+    for (int k = 0; k < answers.size(); ++k) {
+        clock().Advance(3000);
+        const qsizetype before = desktop().sounds.size();
+        if (answers[k] == 'r') {
+            ScriptNextDraws(k % 2 ? 0 : 5, Form1->Question == 4 ? 7 : 4);
+            Press(RightAnswer());
+            heard += firstSound(before);
+        } else {
+            Press((RightAnswer() + 1) % PitchClassCount);
+            QCOMPARE(desktop().sounds.size(), before);   // a miss poses nothing
+        }
+    }
+    // The first question and those after the first 15 right answers: the cadence;
+    // then four with the tonic and the fifth with the cadence; after five misses,
+    // 15 of the last 20: the cadence before every question again.
+    QCOMPARE(heard, QString(16, 'c') + "tttt" + "c" + "cc");
+    QCOMPARE(Form1->CorrectCount, 22);
+    QCOMPARE(Form1->WrongCount, 5);
+}
+
+void EarModeTest::missResolvesToTheNearestTonic_data()
+{
+    QTest::addColumn<int>("degree");
+    QTest::addColumn<QList<int>>("notes");
+    // Over E♭4 (63), every degree in the octave above it.
+    QTest::newRow("1") << 0 << QList<int>{63};
+    QTest::newRow("2b") << 1 << QList<int>{64, 63};
+    QTest::newRow("2") << 2 << QList<int>{65, 63};
+    QTest::newRow("3b") << 3 << QList<int>{66, 65, 63};
+    QTest::newRow("3") << 4 << QList<int>{67, 65, 63};
+    QTest::newRow("4") << 5 << QList<int>{68, 67, 65, 63};
+    QTest::newRow("4#") << 6 << QList<int>{69, 70, 72, 74, 75};
+    QTest::newRow("5") << 7 << QList<int>{70, 72, 74, 75};
+    QTest::newRow("5#") << 8 << QList<int>{71, 72, 74, 75};
+    QTest::newRow("6") << 9 << QList<int>{72, 74, 75};
+    QTest::newRow("6#") << 10 << QList<int>{73, 74, 75};
+    QTest::newRow("7") << 11 << QList<int>{74, 75};
+}
+
+// After a miss at a played question: its note, then a step every 350 ms; the
+// mark shows and the clock runs as ever.
+void EarModeTest::missResolvesToTheNearestTonic()
+{
+    QFETCH(int, degree);
+    QFETCH(QList<int>, notes);
+    Form3->CheckBox7->setChecked(true);
+    Form3->CheckBox11->setChecked(true);
+    Form3->RadioGroup2->SetItemIndex(0);
+    for (const bool keySounds : {false, true}) {
+        Form3->CheckBox6->setChecked(keySounds);
+        StartWith(3, degree, true);
+        clock().Advance(2000);
+        SoundTimeline sounds(desktop(), clock());
+        const int wrong = (RightAnswer() + 1) % PitchClassCount;
+        Press(wrong);
+        QVERIFY(Form1->Image1->isVisible());
+        QStringList expected;
+        if (keySounds)
+            expected << "0 " + NoteFileNames[wrong];
+        for (int k = 0; k < notes.size(); ++k)
+            expected << QString("%1 %2").arg((keySounds ? 700 : 0) + 350 * k).arg(FileOf(notes[k]));
+        QCOMPARE(sounds.Until(5000), expected);
+        QCOMPARE(Form1->WrongCount, 1);
+        Form1->Button1->click();
+    }
+}
+
+void EarModeTest::nextAnswerCutsTheResolutionOff()
+{
+    Form3->CheckBox7->setChecked(true);
+    Form3->CheckBox11->setChecked(true);
+    StartWith(0, 9, true);   // degree 6 over C: A4, then B4 and C5
+    clock().Advance(2000);
+    SoundTimeline sounds(desktop(), clock());
+    Press(0);
+    sounds.Until(400);   // the next miss, before C5
+    Press(1);
+    const QStringList expected = {"0 a1.wav", "350 b1.wav", "400 a1.wav", "750 b1.wav", "1100 note72.wav"};
+    QCOMPARE(sounds.Until(3000), expected);
+
+    // Off, a miss plays nothing.
+    Form3->CheckBox11->setChecked(false);
+    Press(2);
+    QCOMPARE(sounds.Until(6000), expected);
+}
+
+void EarModeTest::degreeButtonsSoundInTheKey_data()
+{
+    QTest::addColumn<bool>("noteMode");
+    QTest::addColumn<bool>("played");
+    QTest::addColumn<int>("octaveDraw");
+    QTest::addColumn<QString>("sound");
+    // E♭ asked, the button of degree 6 (or of the note A) pressed, a miss.
+    QTest::newRow("degree 6 over E♭ is C, above the tonic") << false << true << 1 << "note72.wav";
+    QTest::newRow("in the question's octave below") << false << true << 0 << "c1.wav";
+    QTest::newRow("in the question's octave above") << false << true << 2 << "note84.wav";
+    QTest::newRow("the question not played: the button's file") << false << false << 1 << "a1.wav";
+    QTest::newRow("note mode: the button's file") << true << true << 1 << "a1.wav";
+}
+
+void EarModeTest::degreeButtonsSoundInTheKey()
+{
+    QFETCH(bool, noteMode);
+    QFETCH(bool, played);
+    QFETCH(int, octaveDraw);
+    QFETCH(QString, sound);
+    Form3->CheckBox6->setChecked(true);
+    Form3->CheckBox7->setChecked(true);
+    Form3->RadioGroup5->SetItemIndex(1);
+    Form1->RadioGroup2->SetItemIndex(noteMode ? 1 : 0);
+    Form1->RadioGroup1->SetItemIndex(1);
+    ScriptNextDraws(3, 2);   // D over E♭, or degree 2 over E♭
+    desktop().ScriptDraws({octaveDraw});
+    Form1->Button1->click();
+    Form3->CheckBox7->setChecked(played);
+    clock().Advance(2000);
+    const qsizetype before = desktop().sounds.size();
+
+    Press(9);
+
+    QCOMPARE(desktop().sounds.size(), before + 1);
+    QCOMPARE(QFileInfo(desktop().sounds.last()).fileName(), sound);
 }
 
 QTEST_MAIN(EarModeTest)

@@ -8,7 +8,10 @@
 #include "support/ProgramTest.h"
 
 #include <QRadioButton>
+#include <QScreen>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -49,6 +52,8 @@ private slots:
     void signalFollowsTheReminder();
     void earOptionsStartOff();
     void byEarOnlyFollowsPlayingTheQuestion();
+    void howTheQuestionSoundsStartsAtItsDefaults();
+    void howTheQuestionSoundsIsEnabledWhileItIsPlayed();
     void newTonicNotationWhileIdleRefillsTheTonicBox_data();
     void newTonicNotationWhileIdleRefillsTheTonicBox();
     void newTonicNotationShowsIdleStatisticsFirstWhenAsked();
@@ -57,6 +62,7 @@ private slots:
     void reclickingTheSelectedNotationDoesNothing();
     void defaultsClearTheReminderAndSignal();
     void defaultsClearBothEarOptions();
+    void defaultsResetHowTheQuestionSounds();
     void defaultsWithBothNamesAlreadyChosenStopNothing();
     void defaultsWithAnotherNotationStopWithoutStatistics();
     void defaultsKeepTheNumbersInTheEdits();
@@ -97,6 +103,44 @@ void SettingsTest::earOptionsStartOff()
     QVERIFY(!Form3->CheckBox8->isEnabled());
     QVERIFY(!Form3->PlaysQuestion());
     QVERIFY(!Form3->QuestionByEarOnly());
+}
+
+void SettingsTest::howTheQuestionSoundsStartsAtItsDefaults()
+{
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{Form3->RadioGroup4, Form3->RadioGroup5, Form3->CheckBox11}) {
+        QCOMPARE(control->parentWidget(), Form3->GroupBox2);
+        QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+    }
+    QCOMPARE(Form3->RadioGroup4->ItemIndex(), 0);
+    QCOMPARE(Form3->RadioGroup5->ItemIndex(), 0);
+    QCOMPARE(Form3->BeforeQuestion(), Prelude::Tonic);
+    QVERIFY(!Form3->QuestionInThreeOctaves());
+    QVERIFY(!Form3->ResolvesAfterMiss());
+}
+
+// Enabled and disabled with "Проигрывать тонику и ноту вопроса", keeping what was chosen.
+void SettingsTest::howTheQuestionSoundsIsEnabledWhileItIsPlayed()
+{
+    Form3->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form3));
+    QTest::mouseClick(Form3->CheckBox7, Qt::LeftButton, {}, QPoint(6, 8));
+    for (QWidget* control : std::initializer_list<QWidget*>{Form3->RadioGroup4, Form3->RadioGroup5, Form3->CheckBox11})
+        QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
+
+    QTest::mouseClick(Form3->RadioGroup4->Items()[1], Qt::LeftButton, {}, QPoint(6, 8));
+    QTest::mouseClick(Form3->RadioGroup5->Items()[1], Qt::LeftButton, {}, QPoint(6, 8));
+    QTest::mouseClick(Form3->CheckBox11, Qt::LeftButton, {}, QPoint(6, 8));
+    QCOMPARE(Form3->BeforeQuestion(), Prelude::Cadence);
+    QVERIFY(Form3->QuestionInThreeOctaves());
+    QVERIFY(Form3->ResolvesAfterMiss());
+
+    QTest::mouseClick(Form3->CheckBox7, Qt::LeftButton, {}, QPoint(6, 8));
+    for (QWidget* control : std::initializer_list<QWidget*>{Form3->RadioGroup4, Form3->RadioGroup5, Form3->CheckBox11})
+        QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+    QCOMPARE(Form3->BeforeQuestion(), Prelude::Cadence);
+    QVERIFY(Form3->ResolvesAfterMiss());
+    Form3->hide();
 }
 
 void SettingsTest::byEarOnlyFollowsPlayingTheQuestion()
@@ -262,6 +306,21 @@ void SettingsTest::defaultsClearBothEarOptions()
     QVERIFY(!Form3->CheckBox8->isChecked());
 }
 
+void SettingsTest::defaultsResetHowTheQuestionSounds()
+{
+    Form3->CheckBox7->setChecked(true);
+    Form3->RadioGroup4->SetItemIndex(2);
+    Form3->RadioGroup5->SetItemIndex(1);
+    Form3->CheckBox11->setChecked(true);
+
+    Form3->Button1->click();
+
+    QCOMPARE(Form3->BeforeQuestion(), Prelude::Tonic);
+    QVERIFY(!Form3->QuestionInThreeOctaves());
+    QVERIFY(!Form3->ResolvesAfterMiss());
+    QVERIFY(!Form3->RadioGroup4->isEnabled());
+}
+
 void SettingsTest::defaultsWithBothNamesAlreadyChosenStopNothing()
 {
     ModalCloser dialogs;
@@ -343,9 +402,14 @@ void SettingsTest::firstShowingIsCentredLaterOnesKeepThePlace()
     Form1->N1->trigger();
 
     QCOMPARE(places.size(), 2);
-    QCOMPARE(
-        places[0],
-        QPoint(drill.x() + (drill.width() - outer.width()) / 2, drill.y() + (drill.height() - outer.height()) / 2));
+    // Centred, then kept on the screen as Qt keeps a dialog: the headless screen
+    // (800 x 600) is lower than the dialog.
+    const QRect screen = Form1->screen()->availableGeometry();
+    const QPoint centred(drill.x() + (drill.width() - outer.width()) / 2,
+                         drill.y() + (drill.height() - outer.height()) / 2);
+    QCOMPARE(places[0],
+             QPoint(std::max(screen.left(), std::min(centred.x(), screen.right() + 1 - outer.width())),
+                    std::max(screen.top(), std::min(centred.y(), screen.bottom() + 1 - outer.height()))));
     QCOMPARE(places[1], QPoint(30, 40));
 }
 

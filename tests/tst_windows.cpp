@@ -94,10 +94,13 @@ void WindowsTest::controlsStandWhereDesigned_data()
     row("Form3", "RadioGroup1", {16, 24, 169, 81}, "Тоника");
     row("Form3", "RadioGroup2", {16, 111, 169, 66}, "Номера ступеней");
     row("Form3", "RadioGroup3", {200, 24, 201, 153}, "Ноты");
-    row("Form3", "GroupBox2", {8, 383, 417, 70}, "На слух");
+    row("Form3", "GroupBox2", {8, 383, 417, 183}, "На слух");
     row("Form3", "CheckBox7", {16, 20, 233, 17}, "Проигрывать тонику и ноту вопроса");
     row("Form3", "CheckBox8", {16, 44, 233, 17}, "Только на слух (скрывать вопрос)");
-    row("Form3", "GroupBox3", {8, 459, 417, 46}, "Дневник");
+    row("Form3", "RadioGroup4", {16, 68, 177, 81}, "Перед вопросом");
+    row("Form3", "RadioGroup5", {200, 68, 209, 81}, "Нота вопроса");
+    row("Form3", "CheckBox11", {16, 157, 297, 17}, "После ошибки — разрешение в тонику");
+    row("Form3", "GroupBox3", {8, 572, 417, 46}, "Дневник");
     row("Form3", "CheckBox9", {16, 20, 297, 17}, "Запоминать настройки и вести дневник занятий");
     row("Form3", "GroupBox4", {433, 8, 417, 128}, "Что спрашивать");
     // The degree boxes lie as on a keyboard: the altered ones above, between the naturals.
@@ -112,8 +115,8 @@ void WindowsTest::controlsStandWhereDesigned_data()
     row("Form3", "Button3", {16, 72, 75, 20}, "Все");
     row("Form3", "Button4", {99, 72, 105, 20}, "Натуральные");
     row("Form3", "CheckBox10", {16, 102, 297, 17}, "Повторять ошибки");
-    row("Form3", "Button1", {232, 511, 105, 20}, "По умолчанию");
-    row("Form3", "Button2", {350, 511, 75, 20}, "OK");
+    row("Form3", "Button1", {232, 624, 105, 20}, "По умолчанию");
+    row("Form3", "Button2", {350, 624, 75, 20}, "OK");
 
     // Right-aligned captions ending at x = 195 and wide enough for the longest.
     row("Form4", "Label1", {4, 8, 191, 18}, "Время сессии:");
@@ -190,7 +193,7 @@ void WindowsTest::windowsHaveTheirCaptionsSizesAndBorders_data()
     QTest::newRow("about box") << "Form2"
                                << "О программе" << QSize(210, 98);
     QTest::newRow("settings") << "Form3"
-                              << "Настройки" << QSize(858, 536);
+                              << "Настройки" << QSize(858, 649);
     QTest::newRow("statistics") << "Form4"
                                 << "Статистика" << QSize(289, 113);
 }
@@ -353,6 +356,12 @@ void WindowsTest::settingsTabOrder()
                                   "RadioGroup3Item3",
                                   "CheckBox7",
                                   "CheckBox8",
+                                  "RadioGroup4Item0",
+                                  "RadioGroup4Item1",
+                                  "RadioGroup4Item2",
+                                  "RadioGroup5Item0",
+                                  "RadioGroup5Item1",
+                                  "CheckBox11",
                                   "CheckBox9",
                                   "DegreeBox0",
                                   "DegreeBox1",
@@ -377,7 +386,7 @@ void WindowsTest::settingsTabOrder()
         if ((widget->focusPolicy() & Qt::TabFocus) && !widget->objectName().isEmpty())
             chain << widget->objectName();
         widget = widget->nextInFocusChain();
-    } while (widget != Form3->CheckBox1 && chain.size() < 40);
+    } while (widget != Form3->CheckBox1 && chain.size() < 60);
     QCOMPARE(chain, expected);
 }
 
@@ -417,6 +426,12 @@ void WindowsTest::radioGroupsHoldTheirItems_data()
                                 << "RadioGroup3"
                                 << QStringList{"с диезами", "с бемолями", "диезы и бемоли", "согласно ключевым знакам"}
                                 << 3;
+    QTest::newRow("before the question") << "Form3"
+                                         << "RadioGroup4"
+                                         << QStringList{"тоника", "каденция", "каденция, пока не освоено"} << 0;
+    QTest::newRow("the question's note") << "Form3"
+                                         << "RadioGroup5"
+                                         << QStringList{"выше тоники, в пределах октавы", "в трёх октавах"} << 0;
 }
 
 void WindowsTest::radioGroupsHoldTheirItems()

@@ -20,7 +20,7 @@ import re
 import sys
 
 LAYERS = ["rules", "platform", "devices", "widgets", "frame", "windows", "memory", "progress", "startup"]
-RULES = {"drill/DrillRules", "drill/DrillEvents", "drill/NoteOnRule", "drill/ReviewQueue"}
+RULES = {"drill/DrillRules", "drill/DrillEvents", "drill/NoteOnRule", "drill/ReviewQueue", "drill/EarRules"}
 STARTUP = {"app/Startup", "app/main"}
 FOLDERS = {"tables": "rules", "platform": "platform", "sound": "devices", "midi": "devices",
            "widgets": "widgets", "app": "frame", "drill": "windows", "dialogs": "windows", "memory": "memory", "progress": "progress"}

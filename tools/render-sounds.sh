@@ -6,10 +6,14 @@
 #   resources/sounds/Sounds/c1.wav ... b1.wav   Acoustic Grand Piano (GM program 0),
 #                                               MIDI notes 60 (middle C) .. 71
 #   resources/sounds/Sound.wav                  a short two-note celesta chime
+#   resources/sounds/EarSounds/note41.wav ...    the same piano, MIDI notes 41 (F2) .. 95 (B6)
+#     note95.wav                                but for the keypad's octave: the ear mode's
+#                                               wider register and the notes of its cadences
 #
 # Every file is mono, 44.1 kHz, 16-bit PCM WAV, starts right at the attack (no
-# leading silence), fades out at the end, and all of them share one RMS
-# level, chosen so that none peaks above -3 dBFS.
+# leading silence), fades out at the end, and the keypad's notes and the chime
+# share one RMS level, chosen so that none peaks above -3 dBFS; the ear mode's
+# notes get that level too, or less where it would make them peak above it.
 #
 # Usage: tools/render-sounds.sh        (works from any directory)
 #
@@ -20,6 +24,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 SOUND_DIR="$repo_root/resources/sounds"
 NOTE_DIR="$SOUND_DIR/Sounds"
+EAR_DIR="$SOUND_DIR/EarSounds"
 MAKE_MIDI="$repo_root/tools/make-midi.py"
 SF2="/usr/share/sounds/sf2/FluidR3_GM.sf2"
 
@@ -70,7 +75,14 @@ sox_stat() {
     sox -V1 "$1" -n stats 2>&1 | awk -v field="$2" '!found && $0 ~ "^" field { print $NF; found = 1 }'
 }
 
-mkdir -p "$NOTE_DIR"
+# render_note MIDI NAME: one piano note, shaped like the keypad's.
+render_note() {
+    python3 "$MAKE_MIDI" "$WORK_DIR/$2.mid" 0 $((NOTE_HOLD_MS + 400)) "$1:0:$NOTE_HOLD_MS:$NOTE_VELOCITY"
+    render_midi "$WORK_DIR/$2.mid" "$WORK_DIR/$2.raw.wav"
+    shape "$WORK_DIR/$2.raw.wav" "$WORK_DIR/$2.wav" "$NOTE_LENGTH" "$NOTE_FADE"
+}
+
+mkdir -p "$NOTE_DIR" "$EAR_DIR"
 
 NAMES=(c1 c_1 d1 d_1 e1 f1 f_1 g1 g_1 a1 a_1 b1)
 SHAPED=()
@@ -78,10 +90,7 @@ TARGETS=()
 for i in "${!NAMES[@]}"; do
     midi=$((60 + i))
     name="${NAMES[$i]}"
-    python3 "$MAKE_MIDI" "$WORK_DIR/$name.mid" 0 $((NOTE_HOLD_MS + 400)) \
-        "$midi:0:$NOTE_HOLD_MS:$NOTE_VELOCITY"
-    render_midi "$WORK_DIR/$name.mid" "$WORK_DIR/$name.raw.wav"
-    shape "$WORK_DIR/$name.raw.wav" "$WORK_DIR/$name.wav" "$NOTE_LENGTH" "$NOTE_FADE"
+    render_note "$midi" "$name"
     SHAPED+=("$WORK_DIR/$name.wav")
     TARGETS+=("$NOTE_DIR/$name.wav")
 done
@@ -114,4 +123,17 @@ for i in "${!SHAPED[@]}"; do
     gain="$(awk -v t="$COMMON_RMS" -v r="${RMS[$i]}" 'BEGIN { printf "%.2f", t - r }')"
     sox -V1 -R "${SHAPED[$i]}" -r "$RATE" -c 1 -b 16 -e signed-integer "${TARGETS[$i]}" gain "$gain"
     echo "${TARGETS[$i]#"$SOUND_DIR/"}  (gain $gain dB)"
+done
+
+# The ear mode's notes, outside the keypad's octave: the keypad's level, lowered
+# where a note's own crest would peak above PEAK_DB.
+for midi in $(seq 41 59) $(seq 72 95); do
+    name="note$midi"
+    render_note "$midi" "$name"
+    rms="$(sox_stat "$WORK_DIR/$name.wav" "RMS lev dB")"
+    peak="$(sox_stat "$WORK_DIR/$name.wav" "Pk lev dB")"
+    gain="$(awk -v t="$COMMON_RMS" -v r="$rms" -v p="$PEAK_DB" -v pk="$peak" \
+        'BEGIN { g = t - r; if (pk + g > p) g = p - pk; printf "%.2f", g }')"
+    sox -V1 -R "$WORK_DIR/$name.wav" -r "$RATE" -c 1 -b 16 -e signed-integer "$EAR_DIR/$name.wav" gain "$gain"
+    echo "EarSounds/$name.wav  (gain $gain dB)"
 done
