@@ -402,14 +402,16 @@ void SettingsTest::firstShowingIsCentredLaterOnesKeepThePlace()
     Form1->N1->trigger();
 
     QCOMPARE(places.size(), 2);
-    // Centred, then kept on the screen as Qt keeps a dialog: the headless screen
-    // (800 x 600) is lower than the dialog.
+    // Centred over the drill window. The headless screen (800 x 800) is
+    // narrower than the dialog, which Qt leaves centred across it, and lower
+    // than the drill window's middle allows, where Qt keeps its top on the screen.
     const QRect screen = Form1->screen()->availableGeometry();
     const QPoint centred(drill.x() + (drill.width() - outer.width()) / 2,
                          drill.y() + (drill.height() - outer.height()) / 2);
-    QCOMPARE(places[0],
-             QPoint(std::max(screen.left(), std::min(centred.x(), screen.right() + 1 - outer.width())),
-                    std::max(screen.top(), std::min(centred.y(), screen.bottom() + 1 - outer.height()))));
+    QVERIFY(outer.width() > screen.width());
+    QVERIFY(qAbs(places[0].x() - centred.x()) <= 1);
+    QCOMPARE(places[0].y(),
+             std::max(screen.top(), std::min(centred.y(), screen.bottom() + 1 - outer.height())));
     QCOMPARE(places[1], QPoint(30, 40));
 }
 
