@@ -100,7 +100,7 @@ void WindowsTest::controlsStandWhereDesigned_data()
     row("Form3", "RadioGroup4", {16, 68, 177, 81}, "Перед вопросом");
     row("Form3", "RadioGroup5", {200, 68, 209, 81}, "Нота вопроса");
     row("Form3", "CheckBox11", {16, 157, 297, 17}, "После ошибки — разрешение в тонику");
-    row("Form3", "GroupBox3", {8, 572, 417, 46}, "Дневник");
+    row("Form3", "GroupBox3", {433, 144, 417, 46}, "Дневник");
     row("Form3", "CheckBox9", {16, 20, 297, 17}, "Запоминать настройки и вести дневник занятий");
     row("Form3", "GroupBox4", {433, 8, 417, 128}, "Что спрашивать");
     // The degree boxes lie as on a keyboard: the altered ones above, between the naturals.
@@ -115,8 +115,8 @@ void WindowsTest::controlsStandWhereDesigned_data()
     row("Form3", "Button3", {16, 72, 75, 20}, "Все");
     row("Form3", "Button4", {99, 72, 105, 20}, "Натуральные");
     row("Form3", "CheckBox10", {16, 102, 297, 17}, "Повторять ошибки");
-    row("Form3", "Button1", {232, 624, 105, 20}, "По умолчанию");
-    row("Form3", "Button2", {350, 624, 75, 20}, "OK");
+    row("Form3", "Button1", {232, 574, 105, 20}, "По умолчанию");
+    row("Form3", "Button2", {350, 574, 75, 20}, "OK");
 
     // Right-aligned captions ending at x = 195 and wide enough for the longest.
     row("Form4", "Label1", {4, 8, 191, 18}, "Время сессии:");
@@ -193,7 +193,7 @@ void WindowsTest::windowsHaveTheirCaptionsSizesAndBorders_data()
     QTest::newRow("about box") << "Form2"
                                << "О программе" << QSize(210, 98);
     QTest::newRow("settings") << "Form3"
-                              << "Настройки" << QSize(858, 649);
+                              << "Настройки" << QSize(858, 599);
     QTest::newRow("statistics") << "Form4"
                                 << "Статистика" << QSize(289, 113);
 }
@@ -362,7 +362,6 @@ void WindowsTest::settingsTabOrder()
                                   "RadioGroup5Item0",
                                   "RadioGroup5Item1",
                                   "CheckBox11",
-                                  "CheckBox9",
                                   "DegreeBox0",
                                   "DegreeBox1",
                                   "DegreeBox2",
@@ -378,6 +377,7 @@ void WindowsTest::settingsTabOrder()
                                   "Button3",
                                   "Button4",
                                   "CheckBox10",
+                                  "CheckBox9",
                                   "Button1",
                                   "Button2"};
     QStringList chain;
