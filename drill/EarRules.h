@@ -65,7 +65,7 @@ QList<int> ResolutionNotes(int tonic, int questionNote);
 Phrase ResolutionPhrase(int tonic, int questionNote, int startMs);
 
 // "каденция, пока не освоено": the cadence before every question while fewer
-// than 16 of the session's last 20 answers were right; from then on before
+// than 16 of the run's last 20 answers were right; from then on before
 // every fifth question only, and before every question again once the rate
 // falls below.
 class CadenceFading {

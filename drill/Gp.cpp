@@ -198,7 +198,6 @@ void TForm1::StartSession()
     SetKeypadEnabled(true);
     SetModeControlsEnabled(false);
     ShowQuestion(FirstItemText(AskNote ? DrillMode::Note : DrillMode::Degree, Question));
-    cadenceFading_ = {};
     PoseQuestionSound();
     reader_->Pose(SpokenQuestionNow());
     PlayQuestion(0);

@@ -126,7 +126,7 @@ private:
     bool questionCadence_ = false;
     int questionOctave_ = 0;   // -1, 0 or 1 from the octave at or above the tonic
     bool questionPlayed_ = false;
-    CadenceFading cadenceFading_;   // of the session's answers
+    CadenceFading cadenceFading_;   // of the run's answers: a new session does not start the learner over
 };
 
 extern TForm1* Form1;

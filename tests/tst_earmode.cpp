@@ -721,6 +721,18 @@ void EarModeTest::cadenceFadesOnceMasteredAndComesBack()
     QCOMPARE(heard, QString(16, 'c') + "tttt" + "c" + "cc");
     QCOMPARE(Form1->CorrectCount, 22);
     QCOMPARE(Form1->WrongCount, 5);
+
+    // Mastered again, then a new session: the learner is not started over.
+    for (int k = 0; k < 16; ++k) {
+        clock().Advance(3000);
+        ScriptNextDraws(k % 2 ? 0 : 5, Form1->Question == 4 ? 7 : 4);
+        Press(RightAnswer());
+    }
+    Form1->Button1->click();
+    clock().Advance(3000);
+    const qsizetype before = desktop().sounds.size();
+    StartWith(5, 4, true);
+    QCOMPARE(firstSound(before), "t");
 }
 
 void EarModeTest::missResolvesToTheNearestTonic_data()
