@@ -410,8 +410,7 @@ void SettingsTest::firstShowingIsCentredLaterOnesKeepThePlace()
                          drill.y() + (drill.height() - outer.height()) / 2);
     QVERIFY(outer.width() > screen.width());
     QVERIFY(qAbs(places[0].x() - centred.x()) <= 1);
-    QCOMPARE(places[0].y(),
-             std::max(screen.top(), std::min(centred.y(), screen.bottom() + 1 - outer.height())));
+    QCOMPARE(places[0].y(), std::max(screen.top(), std::min(centred.y(), screen.bottom() + 1 - outer.height())));
     QCOMPARE(places[1], QPoint(30, 40));
 }
 
