@@ -36,19 +36,12 @@ import tempfile
 import threading
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../tools"))
+from headless_x import start_xvfb  # noqa: E402
+
 RATE = 44100
 AUDIBLE = 300            # of 32767: about -40 dBFS, as tst_audio takes it
 RECORDER_LATENCY_MS = 10
-
-
-def start_xvfb():
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
-                              pass_fds=(write_end,), stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as pipe:
-        display = pipe.readline().strip()
-    return server, ":" + display
 
 
 def start_audio_server(folder):

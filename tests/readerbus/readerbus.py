@@ -15,17 +15,8 @@ import sys
 import tempfile
 import time
 
-
-def start_x_server():
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
-                              pass_fds=(write_end,), stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as pipe:
-        display = pipe.readline().strip()
-    if not display:
-        sys.exit("readerbus: Xvfb did not start")
-    return server, ":" + display
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tools"))
+from headless_x import start_xvfb  # noqa: E402
 
 
 def start_session_bus():
@@ -52,7 +43,7 @@ def wait_for_name(name, env, seconds=10):
 class ReaderDesktop:
     def __enter__(self):
         self.processes = []
-        server, display = start_x_server()
+        server, display = start_xvfb()
         self.processes.append(server)
         bus, address = start_session_bus()
         self.processes.append(bus)
