@@ -219,29 +219,6 @@ std::vector<double> FrameLevels(const std::vector<double>& samples, int frame)
     return levels;
 }
 
-// The three pitch classes that carry most of the energy between 60 Hz and
-// 2.1 kHz of `window` (Hann window, one DFT), strongest first.
-QList<int> StrongestPitchClasses(const std::vector<double>& window, double rate)
-{
-    const size_t n = window.size();
-    std::vector<double> energy(12, 0.0);
-    for (size_t bin = size_t(60.0 * n / rate); bin <= size_t(2100.0 * n / rate); ++bin) {
-        double re = 0;
-        double im = 0;
-        for (size_t i = 0; i < n; ++i) {
-            const double hann = 0.5 - 0.5 * std::cos(2 * Pi * double(i) / double(n - 1));
-            const double phase = 2 * Pi * double(bin) * double(i) / double(n);
-            re += window[i] * hann * std::cos(phase);
-            im -= window[i] * hann * std::sin(phase);
-        }
-        const double midi = 69 + 12 * std::log2(double(bin) * rate / double(n) / 440.0);
-        energy[size_t(std::lround(midi)) % 12] += re * re + im * im;
-    }
-    QList<int> classes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
-    std::sort(classes.begin(), classes.end(), [&](int a, int b) { return energy[a] > energy[b]; });
-    return classes.mid(0, 3);
-}
-
 // The program on the real desktop with scripted draws, through the real sound
 // module, gone again with the object whatever the checks found.
 class ProgramOnScriptedDesktop {
@@ -371,8 +348,8 @@ void AudioTest::cadenceThenTheQuestionAboveTheTonic()
     const QList<QList<int>> triads = {{4, 8, 11}, {9, 1, 4}, {11, 3, 6}, {4, 8, 11}};
     for (int k = 0; k < 4; ++k) {
         const size_t start = (first + 6 + size_t(60 * k)) * frame;
-        QList<int> found
-            = StrongestPitchClasses(std::vector<double>(samples.begin() + start, samples.begin() + start + 8192), Rate);
+        QList<int> found = StrongestPitchClasses(
+            std::vector<double>(samples.begin() + start, samples.begin() + start + 8192), Rate, 3);
         QList<int> expected = triads[k];
         qInfo("chord %d: pitch classes %d %d %d", k + 1, found[0], found[1], found[2]);
         std::sort(found.begin(), found.end());

@@ -2,16 +2,21 @@
 // Checks the rendered sound files in resources/sounds: WAV format, level,
 // clipping, a clean start at the attack, and the pitch of each piano note,
 // measured without knowing which note is expected (see support/Pitch.h) and
-// only then compared with the note's frequency.
+// only then compared with the note's frequency. Then the ear mode's sounds:
+// its notes outside the keypad's octave, and the cadences' chords the build
+// mixes from them, every voice in tune.
 
+#include "drill/EarRules.h"
 #include "sound/WaveSound.h"
 #include "support/Pitch.h"
 #include "support/SampleLevels.h"
 
 #include <QtTest>
 
+#include <QSet>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -30,6 +35,11 @@ QString soundsDir()
 QString notePath(const QString& name)
 {
     return soundsDir() + QStringLiteral("/Sounds/") + name;
+}
+
+QString earNotePath(const QString& name)
+{
+    return soundsDir() + QStringLiteral("/EarSounds/") + name;
 }
 
 // A sound file as the program's sound module reads it, its samples as numbers
@@ -75,6 +85,59 @@ constexpr double kMaxOnsetSeconds = 0.010;   // ... must be reached within 10 ms
 constexpr double kPitchWindowDelay = 0.050;   // analyse from 50 ms after the attack
 constexpr size_t kPitchWindowLength = 8192;   // ~186 ms at 44.1 kHz
 constexpr double kPitchTolerance = 0.01;   // 1 %
+// The ear mode's notes and chords are held to a few cents: a drill for the ear
+// must not teach a mistuned interval. A piano's unison strings beat, so one
+// window's figure wanders by a few cents; the pitch is the median over windows
+// starting every 50 ms from 50 to 250 ms after the attack, well inside the
+// 0.6 s for which a cadence's chord sounds.
+constexpr double kEarCentsTolerance = 3.0;
+constexpr int kEarWindows = 5;
+constexpr double kEarWindowStep = 0.050;
+
+// The 8192-sample windows of a note (as -1..1) from 50 ms after
+// the attack, `kEarWindows` of them `kEarWindowStep` apart; empty when the
+// file is too short or silent.
+std::vector<std::vector<double>> earWindows(const NoteFile& wav)
+{
+    std::vector<std::vector<double>> windows;
+    const qsizetype onset = OnsetIndex(wav.samples, kOnsetFraction);
+    if (onset < 0)
+        return windows;
+    for (int w = 0; w < kEarWindows; ++w) {
+        const size_t start = size_t(onset) + size_t((kPitchWindowDelay + w * kEarWindowStep) * wav.sampleRate);
+        if (start + kPitchWindowLength > wav.samples.size())
+            return {};
+        std::vector<double> window(kPitchWindowLength);
+        for (size_t i = 0; i < kPitchWindowLength; ++i)
+            window[i] = wav.samples[start + i] / 32768.0;
+        windows.push_back(std::move(window));
+    }
+    return windows;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t half = values.size() / 2;
+    return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2.0;
+}
+
+QString centsList(const std::vector<double>& cents)
+{
+    QStringList figures;
+    for (const double c : cents)
+        figures << QString::asprintf("%+.1f", c);
+    return figures.join(u' ');
+}
+
+QString earChordsDir()
+{
+#ifdef LADOVIK_EAR_SOUNDS_DIR
+    return QString::fromUtf8(LADOVIK_EAR_SOUNDS_DIR);
+#else
+    return {};
+#endif
+}
 
 }   // namespace
 
@@ -90,6 +153,19 @@ private:
                                "f_1.wav", "g1.wav",  "g_1.wav", "a1.wav",  "a_1.wav", "b1.wav"};
         for (int i = 0; i < 12; ++i)
             QTest::newRow(names[i]) << QString::fromLatin1(names[i]) << 60 + i;
+    }
+
+    // The ear mode's notes: all the piano's from F2 to B6 but the keypad's octave.
+    static void addEarNoteRows()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("midi");
+        for (int midi = 41; midi <= 95; ++midi) {
+            if (midi >= KeypadLowestNote && midi < KeypadLowestNote + 12)
+                continue;
+            const QString file = EarSoundFile({midi});
+            QTest::newRow(qPrintable(file)) << file << midi;
+        }
     }
 
 private slots:
@@ -195,6 +271,115 @@ private slots:
             std::abs(measured - expected) / expected <= kPitchTolerance,
             qPrintable(
                 QStringLiteral("%1: %2 Hz is more than 1 % away from %3 Hz").arg(file).arg(measured).arg(expected)));
+    }
+
+    void earNote_data() { addEarNoteRows(); }
+    void earNote()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, midi);
+        const NoteFile wav = ReadNoteFile(earNotePath(file));
+        QVERIFY2(formatProblem(wav).isEmpty(), qPrintable(file + QStringLiteral(": ") + formatProblem(wav)));
+        const double seconds = wav.Seconds();
+        QVERIFY2(seconds >= 1.2 && seconds <= 1.8,
+                 qPrintable(QStringLiteral("%1 lasts %2 s, expected 1.2-1.8 s").arg(file).arg(seconds)));
+
+        const int peak = PeakOf(wav.samples);
+        const double rmsDb = ToDbfs(RmsOf(wav.samples));
+        QVERIFY2(rmsDb > kSilenceFloorDbfs,
+                 qPrintable(QStringLiteral("%1 is (nearly) silent: RMS %2 dBFS").arg(file).arg(rmsDb)));
+        QVERIFY2(LongestFullScaleRun(wav.samples) == 0, qPrintable(file + QStringLiteral(" is clipped")));
+        QVERIFY2(peak <= kMaxPeak, qPrintable(QStringLiteral("%1 peaks at %2, no headroom").arg(file).arg(peak)));
+
+        // The note is first found blind, as the keypad's are: under the
+        // highest notes the hammer's thud reaches a tenth of the weak
+        // fundamental, so the search starts more than an octave below the note
+        // (a note an octave off would still be found as such). Its tuning is
+        // then the strongest peak within half a semitone: where two unison
+        // strings beat, the blind search takes the lower of their two peaks.
+        const double expected = FrequencyOfMidiNote(midi);
+        const double floorHz = std::max(50.0, FrequencyOfMidiNote(midi - 13));
+        const std::vector<std::vector<double>> windows = earWindows(wav);
+        QVERIFY2(!windows.empty(), "file too short for the pitch windows");
+        std::vector<double> blind;
+        std::vector<double> cents;
+        for (const std::vector<double>& window : windows) {
+            const double found = EstimateFundamental(window, wav.sampleRate, floorHz);
+            QVERIFY2(found > 0, "no fundamental found");
+            blind.push_back(CentsBetween(found, expected));
+            QVERIFY2(
+                std::abs(blind.back()) < 50.0,
+                qPrintable(
+                    QStringLiteral("%1: the fundamental found, %2 Hz, is not MIDI %3").arg(file).arg(found).arg(midi)));
+            cents.push_back(CentsBetween(PeakFrequencyNear(window, wav.sampleRate, expected, 50.0), expected));
+        }
+        const double offset = median(cents);
+        qInfo("%s (MIDI %d, %.2f Hz): %+.2f cents (windows %s; blind %s); peak %.2f dBFS, RMS %.2f dBFS",
+              qPrintable(file), midi, expected, offset, qPrintable(centsList(cents)), qPrintable(centsList(blind)),
+              ToDbfs(peak), rmsDb);
+        QVERIFY2(std::abs(offset) <= kEarCentsTolerance,
+                 qPrintable(QStringLiteral("%1 is %2 cents off equal temperament").arg(file).arg(offset, 0, 'f', 2)));
+    }
+
+    // Every chord of every key's cadence, as the build mixes it into the run
+    // folder: exactly its pitch classes, each voice in tune, nothing clipped.
+    void cadenceChord_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QList<int>>("notes");
+        QSet<QString> seen;
+        for (int tonic = 0; tonic < 12; ++tonic) {
+            for (const Chord& chord : CadenceChords(tonic)) {
+                const QString file = EarSoundFile(chord);
+                if (!seen.contains(file))
+                    QTest::newRow(qPrintable(file)) << file << QList<int>(chord);
+                seen << file;
+            }
+        }
+    }
+    void cadenceChord()
+    {
+        QFETCH(QString, file);
+        QFETCH(QList<int>, notes);
+        if (earChordsDir().isEmpty())
+            QSKIP("this build mixes no chords (no sound module)");
+        const NoteFile wav = ReadNoteFile(earChordsDir() + u'/' + file);
+        QVERIFY2(formatProblem(wav).isEmpty(), qPrintable(file + QStringLiteral(": ") + formatProblem(wav)));
+        const int peak = PeakOf(wav.samples);
+        QVERIFY2(LongestFullScaleRun(wav.samples) == 0, qPrintable(file + QStringLiteral(" is clipped")));
+        QVERIFY2(peak <= kMaxPeak, qPrintable(QStringLiteral("%1 peaks at %2, no headroom").arg(file).arg(peak)));
+
+        const std::vector<std::vector<double>> windows = earWindows(wav);
+        QVERIFY2(!windows.empty(), "file too short for the pitch windows");
+        QList<int> classes;
+        for (const int note : notes) {
+            if (!classes.contains(note % 12))
+                classes << note % 12;
+        }
+        std::sort(classes.begin(), classes.end());
+        QList<int> found = StrongestPitchClasses(windows.front(), wav.sampleRate, int(classes.size()));
+        std::sort(found.begin(), found.end());
+        QCOMPARE(found, classes);
+
+        QStringList voices;
+        for (const int note : notes) {
+            const double expected = FrequencyOfMidiNote(note);
+            std::vector<double> cents;
+            for (const std::vector<double>& window : windows) {
+                const double hz = PeakFrequencyNear(window, wav.sampleRate, expected, 50.0);
+                QVERIFY2(hz > 0, qPrintable(QStringLiteral("no peak near MIDI %1").arg(note)));
+                cents.push_back(CentsBetween(hz, expected));
+            }
+            const double offset = median(cents);
+            voices << QString::asprintf("%d: %+.2f", note, offset);
+            QVERIFY2(std::abs(offset) <= kEarCentsTolerance,
+                     qPrintable(QStringLiteral("%1: MIDI %2 is %3 cents off (windows %4)")
+                                    .arg(file)
+                                    .arg(note)
+                                    .arg(offset, 0, 'f', 2)
+                                    .arg(centsList(cents))));
+        }
+        qInfo("%s: peak %.2f dBFS; %s", qPrintable(file), ToDbfs(peak), qPrintable(voices.join(QStringLiteral(", "))));
     }
 
     void chime()

@@ -15,6 +15,15 @@
 # share one RMS level, chosen so that none peaks above -3 dBFS; the ear mode's
 # notes get that level too, or less where it would make them peak above it.
 #
+# The sound font's piano is not quite in tune away from the middle of the
+# keyboard (up to some 15 cents at B6), which a drill for the ear cannot have.
+# Each of the ear mode's notes is therefore measured once rendered
+# (tools/measure-pitch.py) and resampled by the offset (sox "speed", before the
+# length is cut, so the length and level rules still hold), then measured
+# again, until its fundamental lies within TUNE_CENTS of equal temperament
+# (A4 = 440 Hz). The keypad's notes come out of the font within about a cent
+# and stay as rendered.
+#
 # Usage: tools/render-sounds.sh        (works from any directory)
 #
 # Needs fluidsynth, fluid-soundfont-gm, sox and python3, which
@@ -26,6 +35,7 @@ SOUND_DIR="$repo_root/resources/sounds"
 NOTE_DIR="$SOUND_DIR/Sounds"
 EAR_DIR="$SOUND_DIR/EarSounds"
 MAKE_MIDI="$repo_root/tools/make-midi.py"
+MEASURE_PITCH="$repo_root/tools/measure-pitch.py"
 SF2="/usr/share/sounds/sf2/FluidR3_GM.sf2"
 
 RATE=44100
@@ -37,6 +47,9 @@ NOTE_LENGTH=1.5       # seconds, after trimming the leading silence
 NOTE_FADE=0.3         # seconds of fade-out at the end of each note
 NOTE_HOLD_MS=1600     # how long the key is held in the MIDI file
 NOTE_VELOCITY=100
+
+TUNE_CENTS=0.5        # an ear mode's note further off than this is corrected
+TUNE_PASSES=3         # measure-and-correct rounds before giving up
 
 CHIME_LENGTH=1.0
 CHIME_FADE=0.4
@@ -58,12 +71,16 @@ render_midi() {
         -F "$2" "$SF2" "$1" >/dev/null
 }
 
-# shape RAW_WAV SHAPED_WAV LENGTH FADE: mono mix, cut the silence before the
-# attack, keep LENGTH seconds and fade out over the last FADE seconds. The
-# result stays 32-bit float; its level is set in a second pass below.
+# shape RAW_WAV SHAPED_WAV LENGTH FADE [CENTS]: mono mix, raised by CENTS
+# (resampled: a little shorter when raised), cut the silence before the attack,
+# keep LENGTH seconds and fade out over the last FADE seconds. The result stays
+# 32-bit float; its level is set in a second pass below.
 shape() {
+    local retune=()
+    if [ -n "${5:-}" ]; then retune=(speed "${5}c" rate -v "$RATE"); fi
     sox -V1 "$1" -r "$RATE" -c 1 -e floating-point -b 32 "$2" \
         remix - \
+        "${retune[@]}" \
         gain -n "$PEAK_DB" \
         silence 1 1s "$SILENCE_DB" \
         trim 0 "$3" \
@@ -125,15 +142,37 @@ for i in "${!SHAPED[@]}"; do
     echo "${TARGETS[$i]#"$SOUND_DIR/"}  (gain $gain dB)"
 done
 
-# The ear mode's notes, outside the keypad's octave: the keypad's level, lowered
-# where a note's own crest would peak above PEAK_DB.
+# tune_note MIDI NAME: measures the shaped note and shapes it again from the
+# synthesis, raised or lowered by what it was off in all, until it is in tune.
+tune_note() {
+    local offset correction="0" pass
+    offset="$(python3 "$MEASURE_PITCH" "$WORK_DIR/$2.wav" "$1")"
+    local rendered="$offset"
+    for ((pass = 0; pass < TUNE_PASSES; ++pass)); do
+        if awk -v o="$offset" -v t="$TUNE_CENTS" 'BEGIN { exit !(o <= t && o >= -t) }'; then
+            break
+        fi
+        correction="$(awk -v c="$correction" -v o="$offset" 'BEGIN { printf "%.2f", c - o }')"
+        shape "$WORK_DIR/$2.raw.wav" "$WORK_DIR/$2.wav" "$NOTE_LENGTH" "$NOTE_FADE" "$correction"
+        offset="$(python3 "$MEASURE_PITCH" "$WORK_DIR/$2.wav" "$1")"
+    done
+    if ! awk -v o="$offset" -v t="$TUNE_CENTS" 'BEGIN { exit !(o <= t && o >= -t) }'; then
+        echo "render-sounds: $2 is still $offset cents off after $TUNE_PASSES corrections" >&2
+        exit 1
+    fi
+    TUNING="rendered $rendered cents, corrected by $correction, now $offset"
+}
+
+# The ear mode's notes, outside the keypad's octave: in tune, at the keypad's
+# level, lowered where a note's own crest would peak above PEAK_DB.
 for midi in $(seq 41 59) $(seq 72 95); do
     name="note$midi"
     render_note "$midi" "$name"
+    tune_note "$midi" "$name"
     rms="$(sox_stat "$WORK_DIR/$name.wav" "RMS lev dB")"
     peak="$(sox_stat "$WORK_DIR/$name.wav" "Pk lev dB")"
     gain="$(awk -v t="$COMMON_RMS" -v r="$rms" -v p="$PEAK_DB" -v pk="$peak" \
         'BEGIN { g = t - r; if (pk + g > p) g = p - pk; printf "%.2f", g }')"
     sox -V1 -R "$WORK_DIR/$name.wav" -r "$RATE" -c 1 -b 16 -e signed-integer "$EAR_DIR/$name.wav" gain "$gain"
-    echo "EarSounds/$name.wav  (gain $gain dB)"
+    echo "EarSounds/$name.wav  (gain $gain dB; $TUNING)"
 done

@@ -38,17 +38,15 @@ void Fft(std::vector<std::complex<double>>& a)
 
 }   // namespace
 
-double EstimateFundamental(const std::vector<double>& window, double rate)
+namespace {
+
+// The Hann-windowed magnitude spectrum of `window`, zero padded to `padFactor`
+// times its length (rounded up to a power of two); `binHz` is its bin spacing.
+std::vector<double> MagnitudeSpectrum(const std::vector<double>& window, double rate, size_t padFactor, double& binHz)
 {
-    constexpr double kMinHz = 50.0;
-    constexpr double kMaxHz = 5000.0;
-    constexpr double kStrongFraction = 0.1;   // -20 dB below the strongest peak
-    constexpr size_t kPadFactor = 8;
-
     size_t n = 1;
-    while (n < window.size() * kPadFactor)
+    while (n < window.size() * padFactor)
         n <<= 1;
-
     std::vector<std::complex<double>> spectrum(n);
     const size_t len = window.size();
     for (size_t i = 0; i < len; ++i) {
@@ -56,13 +54,38 @@ double EstimateFundamental(const std::vector<double>& window, double rate)
         spectrum[i] = window[i] * hann;
     }
     Fft(spectrum);
-
-    const double binHz = rate / double(n);
-    const size_t lo = std::max<size_t>(1, size_t(kMinHz / binHz));
-    const size_t hi = std::min(n / 2 - 1, size_t(kMaxHz / binHz));
-    std::vector<double> mag(hi + 2);
-    for (size_t k = lo - 1; k <= hi + 1; ++k)
+    std::vector<double> mag(n / 2 + 1);
+    for (size_t k = 0; k < mag.size(); ++k)
         mag[k] = std::abs(spectrum[k]);
+    binHz = rate / double(n);
+    return mag;
+}
+
+// The peak at bin k placed by Gaussian (log-parabolic) interpolation between
+// it and its neighbours, in Hz.
+double InterpolatedPeak(const std::vector<double>& mag, size_t k, double binHz)
+{
+    const double a = std::log(std::max(mag[k - 1], 1e-12));
+    const double b = std::log(mag[k]);
+    const double c = std::log(std::max(mag[k + 1], 1e-12));
+    const double denom = a - 2.0 * b + c;
+    const double offset = denom != 0.0 ? 0.5 * (a - c) / denom : 0.0;
+    return (double(k) + offset) * binHz;
+}
+
+constexpr size_t kPadFactor = 8;
+
+}   // namespace
+
+double EstimateFundamental(const std::vector<double>& window, double rate, double lowestHz)
+{
+    constexpr double kMaxHz = 5000.0;
+    constexpr double kStrongFraction = 0.1;   // -20 dB below the strongest peak
+
+    double binHz = 0;
+    const std::vector<double> mag = MagnitudeSpectrum(window, rate, kPadFactor, binHz);
+    const size_t lo = std::max<size_t>(1, size_t(lowestHz / binHz));
+    const size_t hi = std::min(mag.size() - 2, size_t(kMaxHz / binHz));
 
     double strongest = 0.0;
     for (size_t k = lo; k <= hi; ++k)
@@ -73,17 +96,40 @@ double EstimateFundamental(const std::vector<double>& window, double rate)
     for (size_t k = lo; k <= hi; ++k) {
         if (mag[k] < kStrongFraction * strongest)
             continue;
-        if (mag[k] >= mag[k - 1] && mag[k] > mag[k + 1]) {
-            // Gaussian (log-parabolic) interpolation between the three bins.
-            const double a = std::log(std::max(mag[k - 1], 1e-12));
-            const double b = std::log(mag[k]);
-            const double c = std::log(std::max(mag[k + 1], 1e-12));
-            const double denom = a - 2.0 * b + c;
-            const double offset = denom != 0.0 ? 0.5 * (a - c) / denom : 0.0;
-            return (double(k) + offset) * binHz;
-        }
+        if (mag[k] >= mag[k - 1] && mag[k] > mag[k + 1])
+            return InterpolatedPeak(mag, k, binHz);
     }
     return 0.0;
+}
+
+double PeakFrequencyNear(const std::vector<double>& window, double rate, double expectedHz, double withinCents)
+{
+    double binHz = 0;
+    const std::vector<double> mag = MagnitudeSpectrum(window, rate, kPadFactor, binHz);
+    const double spread = std::pow(2.0, withinCents / 1200.0);
+    const size_t lo = std::max<size_t>(1, size_t(std::ceil(expectedHz / spread / binHz)));
+    const size_t hi = std::min(mag.size() - 2, size_t(expectedHz * spread / binHz));
+    size_t best = 0;
+    for (size_t k = lo; k <= hi; ++k) {
+        if (mag[k] >= mag[k - 1] && mag[k] > mag[k + 1] && (best == 0 || mag[k] > mag[best]))
+            best = k;
+    }
+    return best ? InterpolatedPeak(mag, best, binHz) : 0.0;
+}
+
+QList<int> StrongestPitchClasses(const std::vector<double>& window, double rate, int count)
+{
+    double binHz = 0;
+    const std::vector<double> mag = MagnitudeSpectrum(window, rate, 1, binHz);
+    std::vector<double> energy(12, 0.0);
+    const size_t hi = std::min(mag.size() - 1, size_t(2100.0 / binHz));
+    for (size_t bin = size_t(60.0 / binHz); bin <= hi; ++bin) {
+        const double midi = 69 + 12 * std::log2(double(bin) * binHz / 440.0);
+        energy[size_t(std::lround(midi)) % 12] += mag[bin] * mag[bin];
+    }
+    QList<int> classes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    std::sort(classes.begin(), classes.end(), [&](int a, int b) { return energy[a] > energy[b]; });
+    return classes.mid(0, count);
 }
 
 double FrequencyOfMidiNote(int midi)
