@@ -344,8 +344,7 @@ void TForm1::PoseQuestionSound()
 int TForm1::QuestionNoteHeard() const
 {
     const int tonic = ComboBox1->ItemIndex();
-    const int degree = PitchClassDifference(QuestionNote(Mode(), tonic, Question), tonic);
-    return DegreeNote(tonic, degree, questionOctave_);
+    return DegreeNote(tonic, DegreeOf(Mode(), tonic, Question), questionOctave_);
 }
 
 QList<QuestionNotes::Sound> TForm1::SoundsOf(const Phrase& phrase) const

@@ -66,12 +66,7 @@ void ComboBox::keyPressEvent(QKeyEvent* event)
 void ComboBox::Mark(const QString& why)
 {
     setAccessibleDescription(why);
-    if (IsMarked())
-        return;
-    setProperty(MarkedProperty, true);
-    style()->unpolish(this);
-    style()->polish(this);
-    update();
+    SetMarked(true);
 }
 
 bool ComboBox::IsMarked() const
@@ -84,7 +79,15 @@ void ComboBox::Unmark()
     if (!IsMarked())
         return;
     setAccessibleDescription(QString());
-    setProperty(MarkedProperty, false);
+    SetMarked(false);
+}
+
+// The style sheet reads the property only when the box is polished again.
+void ComboBox::SetMarked(bool marked)
+{
+    if (IsMarked() == marked)
+        return;
+    setProperty(MarkedProperty, marked);
     style()->unpolish(this);
     style()->polish(this);
     update();

@@ -34,6 +34,7 @@ protected:
 private:
     void SelectTypedItem(const QString& text);
     void Unmark();
+    void SetMarked(bool marked);
 
     std::function<QString(const QString&)> reading_;
     int lastNamed_ = -1;
