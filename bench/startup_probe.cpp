@@ -9,7 +9,7 @@
 #include "FirstFrame.h"
 
 #include "app/Application.h"
-#include "app/Startup.h"
+#include "startup/Startup.h"
 #include "dialogs/About.h"
 #include "dialogs/Settings.h"
 #include "dialogs/Stat.h"

@@ -2,8 +2,6 @@
 #include "Settings.h"
 
 #include "app/Application.h"
-#include "app/Tag.h"
-#include "drill/Gp.h"
 #include "tables/NameTables.h"
 #include "tables/SpokenNames.h"
 
@@ -45,6 +43,17 @@ TForm3::TForm3(QWidget* owner)
     }
     Button3->setAccessibleName(QStringLiteral("Все ступени"));
     Button4->setAccessibleName(QStringLiteral("Только натуральные ступени"));
+
+    // Told after the handlers above, so that a listener sees what they did.
+    connect(CheckBox9, &QCheckBox::toggled, this, &TForm3::JournalSwitched);
+    connect(CheckBox10, &QCheckBox::toggled, this, &TForm3::RepeatsMistakesSwitched);
+    for (QCheckBox* box : findChildren<QCheckBox*>())
+        if (box != CheckBox9)
+            connect(box, &QCheckBox::toggled, this, &TForm3::OptionChanged);
+    for (RadioGroup* group : findChildren<RadioGroup*>())
+        connect(group, &RadioGroup::ItemClick, this, &TForm3::OptionChanged);
+    for (QLineEdit* edit : {static_cast<QLineEdit*>(Edit1), static_cast<QLineEdit*>(Edit2)})
+        connect(edit, &QLineEdit::textChanged, this, &TForm3::OptionChanged);
 }
 
 DegreeSet TForm3::ChosenDegrees() const
@@ -92,23 +101,12 @@ void TForm3::CheckBox7Click()
 
 void TForm3::CheckBox8Click()
 {
-    Form1->ShowAskedItem();
+    emit ByEarOnlyChanged();
 }
 
-// Another notation of the tonic names ends the drill, running or not, and
-// starts the tonic box over at C.
 void TForm3::RadioGroup1Click()
 {
-    SetTag(Form1->Button1, 1);
-    Form1->ClickButton1For(SessionEnd::Settings);
-    FillTonicBox();
-}
-
-void TForm3::FillTonicBox()
-{
-    Form1->ComboBox1->clear();
-    Form1->ComboBox1->addItems(NoteNamesByNotation(TonicNotation()));
-    Form1->ComboBox1->SetItemIndex(0);
+    emit TonicNotationChanged(TonicNotation());
 }
 
 // Something is always asked: the last degree left cannot be cleared, by the

@@ -3,8 +3,7 @@
 
 #include "ui_Settings.h"
 
-#include "drill/DrillRules.h"
-#include "drill/EarRules.h"
+#include "drill/DrillOptions.h"
 #include "tables/NameTables.h"
 
 #include <QDialog>
@@ -14,44 +13,38 @@
 
 // The settings dialog: its controls are the program's only store of options.
 // The readers below name what a control means; each reads it as it is now.
-class TForm3 : public QDialog, public Ui::TForm3 {
+// It says what changed; what follows from a change elsewhere is the business
+// of whoever listens.
+class TForm3 : public QDialog, public Ui::TForm3, public DrillOptions {
     Q_OBJECT
 
 public:
     explicit TForm3(QWidget* owner);
 
-    bool StatisticsAtStop() const { return CheckBox1->isChecked(); }
-    // An empty edit sets no limit and no reminder.
-    bool TimeLimitOn() const { return CheckBox2->isChecked() && !Edit1->text().isEmpty(); }
-    QString TimeLimitText() const { return Edit1->text(); }
-    bool ReminderOn() const { return CheckBox3->isChecked() && !Edit2->text().isEmpty(); }
-    QString ReminderText() const { return Edit2->text(); }
-    bool ReminderSignal() const { return CheckBox4->isChecked(); }
-    bool HideAfterRightAnswer() const { return CheckBox5->isChecked(); }
-    bool KeySounds() const { return CheckBox6->isChecked(); }
+    bool StatisticsAtStop() const override { return CheckBox1->isChecked(); }
+    bool TimeLimitOn() const override { return CheckBox2->isChecked() && !Edit1->text().isEmpty(); }
+    QString TimeLimitText() const override { return Edit1->text(); }
+    bool ReminderOn() const override { return CheckBox3->isChecked() && !Edit2->text().isEmpty(); }
+    QString ReminderText() const override { return Edit2->text(); }
+    bool ReminderSignal() const override { return CheckBox4->isChecked(); }
+    bool HideAfterRightAnswer() const override { return CheckBox5->isChecked(); }
+    bool KeySounds() const override { return CheckBox6->isChecked(); }
     NoteNotation TonicNotation() const;
-    // "не использовать 1#, 6#": those two degrees go by their flat names.
-    bool AvoidsSharpDegrees() const { return RadioGroup2->ItemIndex() == 1; }
-    NoteNotation QuestionNoteNotation() const;
-    // "На слух": the question is played, and may be asked by its sound alone.
-    bool PlaysQuestion() const { return CheckBox7->isChecked(); }
-    bool QuestionByEarOnly() const { return CheckBox7->isChecked() && CheckBox8->isChecked(); }
-    // "Перед вопросом", "Нота вопроса", "После ошибки — разрешение в тонику"
-    Prelude BeforeQuestion() const { return Prelude(std::max(RadioGroup4->ItemIndex(), 0)); }
-    bool QuestionInThreeOctaves() const { return RadioGroup5->ItemIndex() == 1; }
-    bool ResolvesAfterMiss() const { return CheckBox11->isChecked(); }
+    bool AvoidsSharpDegrees() const override { return RadioGroup2->ItemIndex() == 1; }
+    NoteNotation QuestionNoteNotation() const override;
+    bool PlaysQuestion() const override { return CheckBox7->isChecked(); }
+    bool QuestionByEarOnly() const override { return CheckBox7->isChecked() && CheckBox8->isChecked(); }
+    Prelude BeforeQuestion() const override { return Prelude(std::max(RadioGroup4->ItemIndex(), 0)); }
+    bool QuestionInThreeOctaves() const override { return RadioGroup5->ItemIndex() == 1; }
+    bool ResolvesAfterMiss() const override { return CheckBox11->isChecked(); }
     // "Запоминать настройки и вести дневник занятий"
     bool KeepsJournal() const { return CheckBox9->isChecked(); }
-    // "Что спрашивать": the degrees drilled, and whether missed questions come back.
-    DegreeSet ChosenDegrees() const;
-    bool RepeatsMistakes() const { return CheckBox10->isChecked(); }
+    DegreeSet ChosenDegrees() const override;
+    bool RepeatsMistakes() const override { return CheckBox10->isChecked(); }
     // The degree boxes by degree index: "1", "1#/2b" … "7".
     QList<QCheckBox*> DegreeBoxes() const;
     // Checks exactly these degrees; none checks all.
     void ChooseDegrees(const DegreeSet& degrees);
-
-    // The tonic box's items in the notation chosen, starting over at C.
-    void FillTonicBox();
 
     void CheckBox3Click();
     void CheckBox7Click();
@@ -62,6 +55,18 @@ public:
     void Button2Click();
     void Button3Click();
     void Button4Click();
+
+signals:
+    // Another notation of the tonic names was chosen.
+    void TonicNotationChanged(NoteNotation notation);
+    // "Только на слух" switched: the asked item is shown or hidden.
+    void ByEarOnlyChanged();
+    // "Запоминать настройки и вести дневник занятий" switched.
+    void JournalSwitched();
+    // "Повторять ошибки" switched.
+    void RepeatsMistakesSwitched();
+    // Any option but the journal's own changed, after the dialog's own handlers ran.
+    void OptionChanged();
 };
 
 extern TForm3* Form3;

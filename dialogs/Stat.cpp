@@ -15,3 +15,11 @@ TForm4::TForm4(QWidget* owner)
     NameByCaption(*Label7, *Label3);
     NameByCaption(*Label8, *Label4);
 }
+
+void TForm4::WriteFigures(const QString& clockText, const SessionFigures& figures)
+{
+    Label5->setText(clockText);
+    Label6->setText(QString::number(qint64(figures.correct) + figures.wrong));
+    Label7->setText(QString::number(figures.correct));
+    Label8->setText(QString::number(figures.wrong));
+}

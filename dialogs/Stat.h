@@ -3,6 +3,8 @@
 
 #include "ui_Stat.h"
 
+#include "drill/DrillSession.h"
+
 #include <QDialog>
 
 // The figures of the last finished session, written in by the drill window.
@@ -11,6 +13,9 @@ class TForm4 : public QDialog, public Ui::TForm4 {
 
 public:
     explicit TForm4(QWidget* owner);
+
+    // The session's time as its clock showed it, and its counts.
+    void WriteFigures(const QString& clockText, const SessionFigures& figures);
 };
 
 extern TForm4* Form4;

@@ -4,10 +4,8 @@
 #include "app/Application.h"
 #include "app/Tag.h"
 #include "app/WholeNumber.h"
-#include "dialogs/About.h"
-#include "dialogs/Settings.h"
-#include "dialogs/Stat.h"
 #include "drill/AnswerInputs.h"
+#include "drill/DrillOptions.h"
 #include "drill/PianoKeys.h"
 #include "drill/ReaderAnnouncer.h"
 #include "platform/AfterFirstFrame.h"
@@ -28,6 +26,8 @@
 #include <QLayout>
 #include <QLineEdit>
 
+#include <optional>
+
 TForm1* Form1 = nullptr;
 
 namespace {
@@ -40,11 +40,6 @@ constexpr Qt::WindowFlags MainWindowFlags = Qt::Window | Qt::CustomizeWindowHint
     | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
 
 const char* const ReminderSound = "Sound.wav";
-
-QString TwoDigits(qint64 value)
-{
-    return (value < 10 ? QStringLiteral("0") : QString()) + QString::number(value);
-}
 
 // A keypad button's note, in the Sounds folder beside the program.
 QString SoundPathOf(const QPushButton& button)
@@ -81,6 +76,12 @@ long long Now()
     return CurrentClock().NowMs();
 }
 
+// The limit's minutes or the reminder's seconds while the option is on.
+std::optional<int> NumberWhileOn(bool on, const QString& text)
+{
+    return on ? std::optional<int>(StrToInt(text)) : std::nullopt;
+}
+
 }   // namespace
 
 TForm1::TForm1(QWidget* owner)
@@ -88,7 +89,7 @@ TForm1::TForm1(QWidget* owner)
     , Timer1(new Timer(ClockIntervalMs, this))
     , Timer2(new Timer(MarkIntervalMs, this))
     , TrayIcon1(new TrayIcon(*this))
-    , QuestionNotes1(new QuestionNotes(*this, [this] { return Form3->PlaysQuestion() && SessionRunning(); }))
+    , QuestionNotes1(new QuestionNotes(*this, [this] { return Options().PlaysQuestion() && SessionRunning(); }))
 {
     setupUi(this);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -101,6 +102,9 @@ TForm1::TForm1(QWidget* owner)
     BindHandler(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     BindHandler(RadioGroup2, &RadioGroup::ItemClick, this, &TForm1::RadioGroup2Click);
     BindHandler(RadioGroup1, &RadioGroup::ItemClick, this, &TForm1::RadioGroup1Click);
+    connect(RadioGroup1, &RadioGroup::ItemClick, this, &TForm1::OptionChanged);
+    connect(RadioGroup2, &RadioGroup::ItemClick, this, &TForm1::OptionChanged);
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TForm1::OptionChanged);
     for (QPushButton* button : Keypad()) {
         connect(button, &QPushButton::clicked, this,
                 [this, button] { RunHandler(button, [this, button] { KeypadButtonClick(button); }); });
@@ -141,28 +145,26 @@ QList<QPushButton*> TForm1::Keypad() const
             Button8, Button9, Button10, Button11, Button12, Button13};
 }
 
+// A text that is no whole number stops the tick where it is read: an
+// unreadable limit leaves the reminder unchecked.
 void TForm1::Timer1Timer()
 {
-    Seconds += 1;
-    ReminderSeconds += 1;
-    Minutes = static_cast<int>(Seconds / 60);
-    ClockText = TwoDigits(Minutes) + u':' + TwoDigits(Seconds - qint64(Minutes) * 60);
+    Session.Tick();
     Label3->setText(ClockText);
 
-    if (Form3->TimeLimitOn() && StrToInt(Form3->TimeLimitText()) == Minutes) {
+    if (Session.LimitReached(NumberWhileOn(Options().TimeLimitOn(), Options().TimeLimitText()))) {
         ClickButton1For(SessionEnd::TimeLimit);
         if (!IsShowing(*this))
             BringToFront();
     }
 
-    if (Form3->ReminderOn() && qint64(StrToInt(Form3->ReminderText())) == ReminderSeconds) {
-        ReminderSeconds = 0;
+    if (Session.ReminderDue(NumberWhileOn(Options().ReminderOn(), Options().ReminderText()))) {
         const bool comesBack = !IsShowing(*this);
         BringToFront();
-        if (Form3->ReminderSignal())
+        if (Options().ReminderSignal())
             CurrentDesktop().PlaySound(ReminderSound);
         if (comesBack)
-            PlayQuestion(Form3->ReminderSignal() ? EarPauseMs : 0);
+            PlayQuestion(Options().ReminderSignal() ? EarPauseMs : 0);
     }
 }
 
@@ -184,21 +186,16 @@ void TForm1::ClickButton1For(SessionEnd reason)
 void TForm1::StartSession()
 {
     SetTag(Button1, 1);
-    Seconds = 0;
-    ReminderSeconds = 0;
-    Minutes = 0;
+    const PosedQuestion& first = Session.Start(ChoiceNow(Mode()), DesktopRandom(), Now());
     Timer1->SetEnabled(true);
     Button1->setText(QStringLiteral("Stop"));
     Label3->setText(QStringLiteral("00:00"));
 
-    const Draw drawn = DrawFirstQuestion(DesktopRandom(), {LastTonicDraw, LastQuestionDraw},
-                                         Form3->AvoidsSharpDegrees(), AskedNow());
-    RecordDraw(drawn);
-    Pose(FromReviewOr(drawn, true));
+    ShowPosed(first);
     SetKeypadEnabled(true);
     SetModeControlsEnabled(false);
     ShowQuestion(FirstItemText(AskNote ? DrillMode::Note : DrillMode::Degree, Question));
-    PoseQuestionSound();
+    questionPlayed_ = false;
     reader_->Pose(SpokenQuestionNow());
     PlayQuestion(0);
     announcedStart_ = true;
@@ -209,10 +206,8 @@ void TForm1::StopSession()
 {
     QuestionNotes1->Cancel();
     Timer1->SetEnabled(false);
-    Form4->Label5->setText(Label3->text());
-    Form4->Label6->setText(QString::number(qint64(CorrectCount) + WrongCount));
-    Form4->Label7->setText(QString::number(CorrectCount));
-    Form4->Label8->setText(QString::number(WrongCount));
+    const QString clockText = Label3->text();
+    const SessionFigures figures = Session.Stop();
     Label3->setText(QStringLiteral("00:00"));
     SetTag(Button1, 0);
     Button1->setText(QStringLiteral("Start"));
@@ -221,13 +216,10 @@ void TForm1::StopSession()
     Label10->setText(QStringLiteral("_"));
     Label5->setText(QStringLiteral("0"));
     Label6->setText(QStringLiteral("0"));
-    WrongCount = 0;
-    CorrectCount = 0;
     SetModeControlsEnabled(true);
     reader_->Idle();
     AnnounceEnd(endReason_);
-    if (Form3->StatisticsAtStop())
-        ShowModal(*Form4);
+    emit SessionStatistics(clockText, figures, Options().StatisticsAtStop());
 }
 
 void TForm1::AnnounceEnd(SessionEnd how)
@@ -258,42 +250,28 @@ void TForm1::SetModeControlsEnabled(bool enabled)
     RadioGroup2->setEnabled(enabled);
 }
 
-void TForm1::RecordDraw(const Draw& draw)
+// The options as they stand, for one step of the session.
+DrillChoice TForm1::ChoiceNow(DrillMode mode) const
 {
-    LastTonicDraw = draw.tonic;
-    LastQuestionDraw = draw.question;
+    DrillChoice choice;
+    choice.mode = mode;
+    choice.tonic = ComboBox1->ItemIndex();
+    choice.tonicDrawn = RadioGroup1->ItemIndex() != 0;
+    choice.degrees = Options().ChosenDegrees();
+    choice.avoidSharpDegrees = Options().AvoidsSharpDegrees();
+    choice.repeatMistakes = Options().RepeatsMistakes();
+    choice.playsQuestion = Options().PlaysQuestion();
+    choice.prelude = Options().BeforeQuestion();
+    choice.threeOctaves = Options().QuestionInThreeOctaves();
+    choice.byEarOnly = Options().QuestionByEarOnly();
+    return choice;
 }
 
-AskedDegrees TForm1::AskedNow() const
-{
-    return {Form3->ChosenDegrees(), Mode(), RadioGroup1->ItemIndex() != 0, ComboBox1->ItemIndex()};
-}
-
-// A missed question that is due comes back in place of the fresh draw; the
-// next draw then keeps clear of it, as of any question asked.
-Draw TForm1::FromReviewOr(const Draw& drawn, bool firstOfSession)
-{
-    fromReview_ = false;
-    if (!Form3->RepeatsMistakes())
-        return drawn;
-    const std::optional<AskedQuestion> due = Review.Due(AskedNow(), {ComboBox1->ItemIndex(), Mode(), Question},
-                                                        firstOfSession && Form3->AvoidsSharpDegrees());
-    if (!due)
-        return drawn;
-    fromReview_ = true;
-    const Draw queued{due->tonic, due->item};
-    RecordDraw(queued);
-    return queued;
-}
-
-void TForm1::Pose(const Draw& question)
+// A question's tonic shows in the tonic box while tonics are drawn.
+void TForm1::ShowPosed(const PosedQuestion& posed)
 {
     if (RadioGroup1->ItemIndex() != 0)
-        ComboBox1->SetItemIndex(question.tonic);
-    Question = question.question;
-    firstTry_ = true;
-    if (Form3->RepeatsMistakes())
-        Review.Posed({ComboBox1->ItemIndex(), Mode(), Question});
+        ComboBox1->SetItemIndex(posed.tonic);
 }
 
 DrillMode TForm1::Mode() const
@@ -305,8 +283,21 @@ void TForm1::ShowQuestion(const QString& item)
 {
     questionTonic_ = ComboBox1->currentText();
     questionItem_ = item;
-    posedAtMs_ = Now();
     ShowQuestionLine();
+}
+
+void TForm1::TonicNotationChanged(NoteNotation notation)
+{
+    SetTag(Button1, 1);
+    ClickButton1For(SessionEnd::Settings);
+    FillTonicBox(notation);
+}
+
+void TForm1::FillTonicBox(NoteNotation notation)
+{
+    ComboBox1->clear();
+    ComboBox1->addItems(NoteNamesByNotation(notation));
+    ComboBox1->SetItemIndex(0);
 }
 
 void TForm1::ShowAskedItem()
@@ -319,7 +310,7 @@ void TForm1::ShowAskedItem()
 
 void TForm1::ShowQuestionLine()
 {
-    const QString item = Form3->QuestionByEarOnly() ? QStringLiteral("?") : questionItem_;
+    const QString item = Options().QuestionByEarOnly() ? QStringLiteral("?") : questionItem_;
     Label10->setText(item);
     Label7->setText(questionTonic_ + QStringLiteral(" : ") + item + QStringLiteral(" = ?"));
 }
@@ -329,22 +320,12 @@ bool TForm1::SessionRunning() const
     return Tag(Button1) == 1;
 }
 
-// Whether the cadence or the tonic comes first, and the octave of the note.
-void TForm1::PoseQuestionSound()
-{
-    const Prelude prelude = Form3->BeforeQuestion();
-    questionCadence_ = prelude == Prelude::Cadence
-        || (prelude == Prelude::CadenceUntilMastered && cadenceFading_.CadenceForNextQuestion());
-    questionOctave_ = Form3->PlaysQuestion() && Form3->QuestionInThreeOctaves() ? CurrentDesktop().Random(3) - 1 : 0;
-    questionPlayed_ = false;
-}
-
 // The note the question is about (the note shown, or the note on the asked
 // degree) on its degree over the tonic, in the register chosen for it.
 int TForm1::QuestionNoteHeard() const
 {
     const int tonic = ComboBox1->ItemIndex();
-    return DegreeNote(tonic, DegreeOf(Mode(), tonic, Question), questionOctave_);
+    return DegreeNote(tonic, DegreeOf(Mode(), tonic, Question), Session.Posed().octave);
 }
 
 QList<QuestionNotes::Sound> TForm1::SoundsOf(const Phrase& phrase) const
@@ -364,9 +345,9 @@ QList<QuestionNotes::Sound> TForm1::SoundsOf(const Phrase& phrase) const
 void TForm1::PlayQuestion(int startMs)
 {
     const int tonic = ComboBox1->ItemIndex();
-    if (!Form3->PlaysQuestion() || !SessionRunning() || tonic < 0 || !IsShowing(*this))
+    if (!Options().PlaysQuestion() || !SessionRunning() || tonic < 0 || !IsShowing(*this))
         return;
-    QuestionNotes1->Play(SoundsOf(QuestionPhrase(tonic, QuestionNoteHeard(), questionCadence_, startMs)));
+    QuestionNotes1->Play(SoundsOf(QuestionPhrase(tonic, QuestionNoteHeard(), Session.Posed().cadence, startMs)));
     questionPlayed_ = true;
 }
 
@@ -374,7 +355,8 @@ void TForm1::PlayQuestion(int startMs)
 void TForm1::PlayResolution(int startMs)
 {
     const int tonic = ComboBox1->ItemIndex();
-    if (!Form3->ResolvesAfterMiss() || !questionPlayed_ || !Form3->PlaysQuestion() || tonic < 0 || !IsShowing(*this))
+    if (!Options().ResolvesAfterMiss() || !questionPlayed_ || !Options().PlaysQuestion() || tonic < 0
+        || !IsShowing(*this))
         return;
     QuestionNotes1->Play(SoundsOf(ResolutionPhrase(tonic, QuestionNoteHeard(), startMs)));
 }
@@ -383,7 +365,7 @@ void TForm1::PlayResolution(int startMs)
 bool TForm1::ReplayKeyPress()
 {
     QWidget* focus = QApplication::focusWidget();
-    if (!SessionRunning() || !Form3->PlaysQuestion()
+    if (!SessionRunning() || !Options().PlaysQuestion()
         || (focus && (focus == ComboBox1 || ComboBox1->isAncestorOf(focus))))
         return false;
     PlayQuestion(0);
@@ -423,7 +405,7 @@ void TForm1::KeypadButtonClick(QPushButton* button)
     else
         CheckDegreeAnswer(Tag(button));
 
-    if (Form3->KeySounds())
+    if (Options().KeySounds())
         CurrentDesktop().PlaySound(keySound);
 }
 
@@ -432,9 +414,9 @@ void TForm1::KeypadButtonClick(QPushButton* button)
 QString TForm1::KeySoundPath(const QPushButton& button) const
 {
     const int tonic = ComboBox1->ItemIndex();
-    if (Mode() != DrillMode::Degree || !Form3->PlaysQuestion() || !SessionRunning() || tonic < 0)
+    if (Mode() != DrillMode::Degree || !Options().PlaysQuestion() || !SessionRunning() || tonic < 0)
         return SoundPathOf(button);
-    return SoundsOf({{0, {DegreeNote(tonic, Tag(&button), questionOctave_)}}}).front().file;
+    return SoundsOf({{0, {DegreeNote(tonic, Tag(&button), Session.Posed().octave)}}}).front().file;
 }
 
 bool TForm1::CheckDegreeAnswer(int answer)
@@ -447,65 +429,46 @@ bool TForm1::CheckNoteAnswer(int answer)
     return CheckAnswer(DrillMode::Note, answer);
 }
 
-// The frame both drills share: draw, judge, then count and either pose the
-// next question or mark the wrong answer; last, tell the listeners.
+// The session judges and poses; the window shows the count and either the
+// next question or the wrong-answer mark, then tells the listeners.
 bool TForm1::CheckAnswer(DrillMode mode, int answer)
 {
     // An answer is judged at once: what is left of the question's notes goes.
     QuestionNotes1->Cancel();
-    const int tonic = ComboBox1->ItemIndex();
-    if (tonic < 0) {
+    const std::optional<AnswerOutcome> outcome
+        = Session.Answer(answer, answerInput_, ChoiceNow(mode), DesktopRandom(), Now());
+    if (!outcome) {
         RefuseAnswerWithoutTonic();   // there is nothing to judge against
         return false;
     }
 
-    const Draw next = DrawCandidates(DesktopRandom(), {LastTonicDraw, LastQuestionDraw}, AskedNow());
-    RecordDraw(next);
-
-    const JudgedAnswer judged{posedAtMs_,
-                              Now(),
-                              tonic,
-                              mode,
-                              Question,
-                              answer,
-                              IsRightAnswer(mode, tonic, Question, answer),
-                              Form3->QuestionByEarOnly(),
-                              answerInput_,
-                              fromReview_};
-    cadenceFading_.Answered(judged.right);
-    // Only the first answer tells whether the learner knew: the right one that
-    // follows a miss on the same question is a correction.
-    if (firstTry_ && Form3->RepeatsMistakes())
-        Review.FirstAnswer({tonic, mode, Question}, judged.right, DesktopRandom());
-    firstTry_ = false;
-    if (judged.right) {
-        CorrectCount += 1;
+    const bool right = outcome->judged.right;
+    if (right) {
         Label5->setText(QString::number(CorrectCount));
-        Pose(FromReviewOr(next, false));
-        ShowQuestion(NextItemText(mode, Question, NoteNamesForQuestion(), Form3->AvoidsSharpDegrees()));
-        PoseQuestionSound();
-        if (Form3->HideAfterRightAnswer())
+        ShowPosed(*outcome->next);
+        ShowQuestion(NextItemText(mode, Question, NoteNamesForQuestion(), Options().AvoidsSharpDegrees()));
+        questionPlayed_ = false;
+        if (Options().HideAfterRightAnswer())
             N4->trigger();
         // The keypad plays the answer's note after the check; the question waits for it.
-        PlayQuestion(Form3->KeySounds() ? AfterRightAnswerMs : 0);
+        PlayQuestion(Options().KeySounds() ? AfterRightAnswerMs : 0);
     } else {
-        WrongCount += 1;
         Label6->setText(QString::number(WrongCount));
         Image1->setVisible(true);
         Timer2->SetEnabled(true);
-        PlayResolution(Form3->KeySounds() ? EarPauseMs : 0);
+        PlayResolution(Options().KeySounds() ? EarPauseMs : 0);
     }
-    reader_->Judged(judged.right, WrongCount, SpokenQuestionNow());
+    reader_->Judged(right, WrongCount, SpokenQuestionNow());
     // No keypad button keeps the focus; a hidden window cannot take it.
     if (IsShowing(*this))
         Button14->setFocus();
-    emit AnswerJudged(judged);
-    return judged.right;
+    emit AnswerJudged(outcome->judged);
+    return right;
 }
 
 const QStringList& TForm1::NoteNamesForQuestion() const
 {
-    return NoteNamesByNotation(Form3->QuestionNoteNotation(), ComboBox1->currentText());
+    return NoteNamesByNotation(Options().QuestionNoteNotation(), ComboBox1->currentText());
 }
 
 void TForm1::Timer2Timer()
@@ -516,7 +479,7 @@ void TForm1::Timer2Timer()
 
 void TForm1::N2Click()
 {
-    ShowModal(*Form2);
+    emit AboutRequested();
 }
 
 // With nothing on the desktop to open the help, the learner is told where it
@@ -547,7 +510,7 @@ void TForm1::TrayIcon1Click()
 
 void TForm1::N1Click()
 {
-    ShowModal(*Form3);
+    emit SettingsRequested();
 }
 
 // Both the time limit and the reminder bring the window back this way: shown
@@ -571,7 +534,7 @@ void TForm1::NameKeypad()
 
 QString TForm1::SpokenQuestionNow() const
 {
-    if (Form3->QuestionByEarOnly())
+    if (Options().QuestionByEarOnly())
         return SpokenQuestionByEar(questionTonic_, CorrectCount + 1);
     return SpokenQuestion(questionTonic_, questionItem_, Mode() == DrillMode::Note);
 }

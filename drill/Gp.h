@@ -4,21 +4,22 @@
 #include "ui_Gp.h"
 
 #include "drill/DrillEvents.h"
-#include "drill/EarRules.h"
+#include "drill/DrillSession.h"
 #include "drill/QuestionNotes.h"
-#include "drill/ReviewQueue.h"
 
 #include <QMainWindow>
 #include <QString>
 
+class DrillOptions;
 class ReaderAnnouncer;
 class Timer;
 class TrayIcon;
 
-// The drill window, the program's main window. It owns the whole session state;
-// the options are read live from the settings dialog at the moment they matter.
-// It tells its listeners of every session's start and end and of every judged
-// answer; nothing in it knows who listens.
+// The drill window, the program's main window. It shows the session it owns,
+// plays it and takes its answers; the options are read live, at the moment
+// they matter, from whoever keeps them. It tells its listeners of every
+// session's start and end, of every judged answer and of what it asks of the
+// other windows; nothing in it knows who listens.
 class TForm1 : public QMainWindow, public Ui::TForm1 {
     Q_OBJECT
 
@@ -31,20 +32,22 @@ public:
     TrayIcon* TrayIcon1;
     QuestionNotes* QuestionNotes1;   // the question played by ear
 
-    // Session state.
-    int Question = 0;
-    int Minutes = 0;
-    qint64 Seconds = 0;
-    qint64 ReminderSeconds = 0;
-    int CorrectCount = 0;
-    int WrongCount = 0;
-    QString ClockText;
-    int LastTonicDraw = 0;
-    int LastQuestionDraw = 0;
+    DrillSession Session;
+    // The session's state under the names the drill has always used.
+    int& Question = Session.Question;
+    int& Minutes = Session.Minutes;
+    qint64& Seconds = Session.Seconds;
+    qint64& ReminderSeconds = Session.ReminderSeconds;
+    int& CorrectCount = Session.CorrectCount;
+    int& WrongCount = Session.WrongCount;
+    QString& ClockText = Session.ClockText;
+    int& LastTonicDraw = Session.LastTonicDraw;
+    int& LastQuestionDraw = Session.LastQuestionDraw;
+    ReviewQueue& Review = Session.Review;
     bool AskNote = true;
-    // The missed questions that come back, kept for the run (and in the
-    // journal while it is kept).
-    ReviewQueue Review;
+
+    // Where the options are read from; set once, before the window is used.
+    void ReadOptionsFrom(const DrillOptions& options) { options_ = &options; }
 
     // Event handlers.
     void Timer1Timer();
@@ -72,6 +75,11 @@ public:
     // Shows the asked item of the session's question, or "?" while it is asked
     // only by ear; an idle window keeps its blanks.
     void ShowAskedItem();
+    // Another notation of the tonic names ends the drill, running or not, and
+    // starts the tonic box over at C.
+    void TonicNotationChanged(NoteNotation notation);
+    // The tonic box's items in a notation, starting over at C.
+    void FillTonicBox(NoteNotation notation);
 
     bool CheckDegreeAnswer(int answer);
     bool CheckNoteAnswer(int answer);
@@ -82,24 +90,28 @@ signals:
     void SessionStarted(long long atMs);
     void AnswerJudged(const JudgedAnswer& answer);
     void SessionEnded(SessionEnd how, long long atMs);
+    // The stop routine's figures for the statistics window, and whether it is to be shown.
+    void SessionStatistics(const QString& clockText, const SessionFigures& figures, bool show);
+    void SettingsRequested();
+    void AboutRequested();
+    // The tonic kind, the drill or the tonic changed: options that are remembered.
+    void OptionChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    const DrillOptions& Options() const { return *options_; }
     void StartSession();
     void StopSession();
     void SetKeypadEnabled(bool enabled);
     void SetModeControlsEnabled(bool enabled);
-    void RecordDraw(const Draw& draw);
-    AskedDegrees AskedNow() const;
-    Draw FromReviewOr(const Draw& drawn, bool firstOfSession);
-    void Pose(const Draw& question);
+    DrillChoice ChoiceNow(DrillMode mode) const;
+    void ShowPosed(const PosedQuestion& posed);
     bool CheckAnswer(DrillMode mode, int answer);
     void AnnounceEnd(SessionEnd how);
     void ShowQuestion(const QString& item);
     void ShowQuestionLine();
-    void PoseQuestionSound();
     void PlayQuestion(int startMs);
     void PlayResolution(int startMs);
     int QuestionNoteHeard() const;
@@ -112,21 +124,14 @@ private:
     QString SpokenQuestionNow() const;
     void RefuseAnswerWithoutTonic();
 
+    const DrillOptions* options_ = nullptr;
     QString questionTonic_;   // the question posed, as its line names it
     QString questionItem_;
-    long long posedAtMs_ = 0;
     AnswerInput answerInput_ = AnswerInput::Click;   // of the click being handled
     SessionEnd endReason_ = SessionEnd::Stop;   // of the click of Button1 being handled
     bool announcedStart_ = false;   // the settings dialog stops idle drills too
-    bool firstTry_ = false;   // no answer to the question posed yet
-    bool fromReview_ = false;   // the question posed came from the review queue
     ReaderAnnouncer* reader_ = nullptr;   // what a screen reader says
-    // How the question posed sounds, chosen when it is posed, so that a replay
-    // plays it as it was played.
-    bool questionCadence_ = false;
-    int questionOctave_ = 0;   // -1, 0 or 1 from the octave at or above the tonic
     bool questionPlayed_ = false;
-    CadenceFading cadenceFading_;   // of the run's answers: a new session does not start the learner over
 };
 
 extern TForm1* Form1;

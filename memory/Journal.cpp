@@ -1,16 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Journal.h"
 
-#include "dialogs/Settings.h"
-#include "drill/Gp.h"
 #include "memory/JournalWriter.h"
-#include "memory/Options.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 
 #include <QDateTime>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QStandardPaths>
 
 namespace {
@@ -49,18 +44,11 @@ qint64 UtcMs(long long monotonicMs)
     return QDateTime::currentMSecsSinceEpoch() - (CurrentClock().NowMs() - monotonicMs);
 }
 
-QString OptionsInForce()
-{
-    QJsonObject options;
-    for (const Option& option : Options())
-        options.insert(option.key, QJsonValue::fromVariant(option.read()));
-    return QString::fromUtf8(QJsonDocument(options).toJson(QJsonDocument::Compact));
-}
-
 }   // namespace
 
-Journal::Journal(QObject* parent)
+Journal::Journal(JournalBinding binding, QObject* parent)
     : QObject(parent)
+    , binding_(std::move(binding))
     , writer_(new JournalWriter(FilePath()))
 {
     writer_->moveToThread(&thread_);
@@ -94,22 +82,11 @@ QString Journal::FilePath()
         + QStringLiteral("/ladovik/journal.sqlite");
 }
 
-void Journal::Follow()
-{
-    connect(Form3->CheckBox9, &QCheckBox::toggled, this, &Journal::OptionSwitched);
-    connect(Form3->CheckBox9, &QCheckBox::toggled, this, &Journal::RestoreReviewQueue);
-    connect(Form3->CheckBox10, &QCheckBox::toggled, this, &Journal::RestoreReviewQueue);
-    connect(Form1, &TForm1::SessionStarted, this, &Journal::SessionStarted);
-    connect(Form1, &TForm1::AnswerJudged, this, &Journal::AnswerJudged);
-    connect(Form1, &TForm1::SessionEnded, this, &Journal::SessionEnded);
-    RestoreReviewQueue();
-}
-
 // The journal is opened by the first row it is to hold, not at start-up:
 // checking a year of practice takes a moment, and the start is not to wait.
 void Journal::OptionSwitched()
 {
-    if (Form3->KeepsJournal())
+    if (binding_.keeps())
         return;
     sessionSent_ = false;
     if (thread_.isRunning())
@@ -118,10 +95,10 @@ void Journal::OptionSwitched()
 
 void Journal::SessionStarted(long long atMs)
 {
-    if (!Form3->KeepsJournal())
+    if (!binding_.keeps())
         return;
     sessionSent_ = true;
-    QMetaObject::invokeMethod(Writer(), [writer = writer_, started = UtcMs(atMs), options = OptionsInForce()] {
+    QMetaObject::invokeMethod(Writer(), [writer = writer_, started = UtcMs(atMs), options = OptionsAsJson(binding_.options)] {
         writer->StartSession(started, options);
     });
     SaveReviewQueue();
@@ -129,7 +106,7 @@ void Journal::SessionStarted(long long atMs)
 
 void Journal::AnswerJudged(const JudgedAnswer& answer)
 {
-    if (!Form3->KeepsJournal())
+    if (!binding_.keeps())
         return;
     // Turned on during a session: the session counts from this question.
     if (!sessionSent_)
@@ -149,17 +126,15 @@ void Journal::AnswerJudged(const JudgedAnswer& answer)
     SaveReviewQueue();
 }
 
-// Missed questions come back in a later run too: the queue kept is read once
-// it is wanted (kept, and missed questions repeated), without holding up the drill.
 void Journal::RestoreReviewQueue()
 {
-    if (queueRequested_ || !Form3->KeepsJournal() || !Form3->RepeatsMistakes())
+    if (queueRequested_ || !binding_.keeps() || !binding_.repeatsMistakes())
         return;
     queueRequested_ = true;
     QMetaObject::invokeMethod(Writer(), [this, writer = writer_] {
         const std::vector<ReviewEntry> kept = writer->ReadReviewQueue();
         QMetaObject::invokeMethod(this, [this, kept] {
-            Form1->Review.Restore(kept);
+            binding_.review->Restore(kept);
             SaveReviewQueue();
         });
     });
@@ -169,16 +144,16 @@ void Journal::RestoreReviewQueue()
 // when it has.
 void Journal::SaveReviewQueue()
 {
-    if (!Form3->KeepsJournal() || !Form3->RepeatsMistakes() || Form1->Review.Entries() == savedQueue_)
+    if (!binding_.keeps() || !binding_.repeatsMistakes() || binding_.review->Entries() == savedQueue_)
         return;
-    savedQueue_ = Form1->Review.Entries();
+    savedQueue_ = binding_.review->Entries();
     QMetaObject::invokeMethod(Writer(),
                               [writer = writer_, entries = savedQueue_] { writer->SaveReviewQueue(entries); });
 }
 
 void Journal::SessionEnded(SessionEnd how, long long atMs)
 {
-    if (!Form3->KeepsJournal())
+    if (!binding_.keeps())
         return;
     sessionSent_ = false;
     QMetaObject::invokeMethod(Writer(), [writer = writer_, ended = UtcMs(atMs), how = QString(EndName(how))] {

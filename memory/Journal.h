@@ -3,18 +3,31 @@
 
 #include "drill/DrillEvents.h"
 #include "drill/ReviewQueue.h"
+#include "memory/Options.h"
 
 #include <QObject>
 #include <QString>
 #include <QThread>
 
+#include <functional>
 #include <vector>
 
 class JournalWriter;
 
+// What the journal is handed: whether it is kept ("Запоминать настройки и
+// вести дневник занятий") and whether missed questions come back ("Повторять
+// ошибки"), each as it is now; the options recorded with every session; and
+// the review queue it keeps between runs.
+struct JournalBinding {
+    std::function<bool()> keeps = [] { return false; };
+    std::function<bool()> repeatsMistakes = [] { return false; };
+    std::vector<Option> options;
+    ReviewQueue* review = nullptr;
+};
+
 // The learner's journal: every session and every judged answer, one row each,
-// in an SQLite database in the user's data folder, kept while "Запоминать
-// настройки и вести дневник занятий" is on. It listens to the drill window;
+// in an SQLite database in the user's data folder, kept while the learner asks
+// for it. It hears of the drill's sessions and answers through its slots;
 // nothing in the drill knows it exists.
 //
 // Rows are handed to a writer on a thread of its own as the answers are judged,
@@ -27,31 +40,37 @@ class Journal : public QObject {
     Q_OBJECT
 
 public:
-    explicit Journal(QObject* parent = nullptr);
+    // The default binding keeps nothing: a journal to read and clear.
+    explicit Journal(JournalBinding binding = {}, QObject* parent = nullptr);
     ~Journal() override;
 
     // Where the journal lies: ladovik/journal.sqlite in the user's data folder.
     static QString FilePath();
 
-    // Follows the option and the drill window from now on.
-    void Follow();
-
     // Deletes every answer and every session but the one running.
     void Clear();
+
+    // The options it is handed changed.
+    void OptionSwitched();
+    // Missed questions come back in a later run too: the queue kept is read
+    // once it is wanted (kept, and missed questions repeated), without holding
+    // up the drill.
+    void RestoreReviewQueue();
+
+    // What the drill tells.
+    void SessionStarted(long long atMs);
+    void AnswerJudged(const JudgedAnswer& answer);
+    void SessionEnded(SessionEnd how, long long atMs);
 
 signals:
     void Written();   // a change is in the database
 
 private:
-    void OptionSwitched();
-    void SessionStarted(long long atMs);
-    void AnswerJudged(const JudgedAnswer& answer);
-    void SessionEnded(SessionEnd how, long long atMs);
     void Tell(const QString& text);
-    void RestoreReviewQueue();
     void SaveReviewQueue();
     JournalWriter* Writer();
 
+    const JournalBinding binding_;
     bool sessionSent_ = false;   // the writer knows of the session running
     bool queueRequested_ = false;   // the queue kept has been asked for
     std::vector<ReviewEntry> savedQueue_;   // the queue as last handed to the writer

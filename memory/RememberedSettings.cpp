@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RememberedSettings.h"
 
-#include "dialogs/Settings.h"
-#include "drill/Gp.h"
-#include "memory/Options.h"
 #include "memory/SetAside.h"
 #include "platform/Desktop.h"
 
@@ -25,8 +22,12 @@ QString FailureText(const QString& path)
 
 }   // namespace
 
-RememberedSettings::RememberedSettings(QObject* parent)
+RememberedSettings::RememberedSettings(std::vector<Option> options, std::function<bool()> keeping,
+                                       std::function<void()> keep, QObject* parent)
     : QObject(parent)
+    , options_(std::move(options))
+    , keeping_(std::move(keeping))
+    , keep_(std::move(keep))
 {
 }
 
@@ -36,38 +37,27 @@ QString RememberedSettings::FilePath()
         + QStringLiteral("/ladovik/ladovik.ini");
 }
 
-void RememberedSettings::RestoreAndFollow()
+void RememberedSettings::Restore()
 {
     const QString path = FilePath();
-    if (QFileInfo::exists(path)) {
-        QSettings file(path, QSettings::IniFormat);
-        if (file.status() == QSettings::FormatError) {
-            SetAside(path);
-        } else {
-            restoring_ = true;
-            Form3->CheckBox9->setChecked(true);
-            for (const Option& option : Options())
-                if (file.contains(option.key))
-                    option.write(file.value(option.key));
-            restoring_ = false;
-        }
+    if (!QFileInfo::exists(path))
+        return;
+    QSettings file(path, QSettings::IniFormat);
+    if (file.status() == QSettings::FormatError) {
+        SetAside(path);
+        return;
     }
-
-    connect(Form3->CheckBox9, &QCheckBox::toggled, this, &RememberedSettings::OptionSwitched);
-    for (QCheckBox* box : Form3->findChildren<QCheckBox*>())
-        if (box != Form3->CheckBox9)
-            connect(box, &QCheckBox::toggled, this, &RememberedSettings::Save);
-    for (RadioGroup* group :
-         {Form3->RadioGroup1, Form3->RadioGroup2, Form3->RadioGroup3, Form1->RadioGroup1, Form1->RadioGroup2})
-        connect(group, &RadioGroup::ItemClick, this, &RememberedSettings::Save);
-    for (QLineEdit* edit : {static_cast<QLineEdit*>(Form3->Edit1), static_cast<QLineEdit*>(Form3->Edit2)})
-        connect(edit, &QLineEdit::textChanged, this, &RememberedSettings::Save);
-    connect(Form1->ComboBox1, &QComboBox::currentIndexChanged, this, &RememberedSettings::Save);
+    restoring_ = true;
+    keep_();
+    for (const Option& option : options_)
+        if (file.contains(option.key))
+            option.write(file.value(option.key));
+    restoring_ = false;
 }
 
-void RememberedSettings::OptionSwitched()
+void RememberedSettings::KeepingSwitched()
 {
-    if (Form3->CheckBox9->isChecked()) {
+    if (keeping_()) {
         Save();
         return;
     }
@@ -76,12 +66,12 @@ void RememberedSettings::OptionSwitched()
 
 void RememberedSettings::Save()
 {
-    if (restoring_ || !Form3->CheckBox9->isChecked())
+    if (restoring_ || !keeping_())
         return;
     const QString path = FilePath();
     QDir().mkpath(QFileInfo(path).path());
     QSettings file(path, QSettings::IniFormat);
-    for (const Option& option : Options())
+    for (const Option& option : options_)
         file.setValue(option.key, option.read());
     file.sync();
     if (file.status() != QSettings::NoError && !failureShown_) {

@@ -2,7 +2,6 @@
 #include "ProgressWindow.h"
 
 #include "app/Application.h"
-#include "drill/Gp.h"
 #include "memory/Journal.h"
 #include "platform/Desktop.h"
 #include "platform/Modules.h"
@@ -200,11 +199,11 @@ void ProgressWindow::ClearButtonClick()
         journal_.Clear();
 }
 
-void OpenProgressWindow(Journal& journal)
+void OpenProgressWindow(Journal& journal, QWidget* owner)
 {
     static QPointer<ProgressWindow> window;
     if (!window)
-        window = new ProgressWindow(journal, DefaultChartModulePath(), Form1);
+        window = new ProgressWindow(journal, DefaultChartModulePath(), owner);
     window->Open();
 }
 

@@ -53,4 +53,4 @@ private:
 QString DefaultChartModulePath();
 
 // Opens the progress window over the drill window, made the first time.
-void OpenProgressWindow(Journal& journal);
+void OpenProgressWindow(Journal& journal, QWidget* owner);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Application.h"
 #include "app/RealDesktop.h"
-#include "app/Startup.h"
+#include "startup/Startup.h"
 #include "dialogs/Settings.h"
 #include "drill/Gp.h"
 #include "support/Pitch.h"

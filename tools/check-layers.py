@@ -3,27 +3,33 @@
 """Fails when a source file includes one of a layer above its own.
 
 The layers, lowest first (the README's folder table says what each holds):
-  rules     tables/ and the drill's rules: no widget, Qt Core only
+  rules     tables/ and the drill's rules and session: no widget, Qt Core only
   platform  the desktop boundary
   devices   sound/ and midi/: interfaces, loaders, modules
   widgets   the controls
-  frame     app/'s application frame, and the real desktop made of the layers below
-  windows   drill/ and dialogs/
+  frame     app/: the application frame, and the real desktop made of the layers below
   memory    memory/: what the program keeps between runs
   progress  progress/: the progress window and its figures
-  startup   app/'s start-up and entry routine
-A file may include its own layer and those below.
+  dialogs   dialogs/: settings, statistics, About
+  drill     drill/'s window: the drill window, its answer inputs, its sounds and words
+  startup   startup/: the composition root and the entry routine
+A file may include its own layer and those below. A window never includes
+another window's header, whatever their layers, and neither does anything
+outside the window's own folder: windows talk by signals that the start-up
+connects.
 Usage: check-layers.py SOURCE_ROOT
 """
 import pathlib
 import re
 import sys
 
-LAYERS = ["rules", "platform", "devices", "widgets", "frame", "windows", "memory", "progress", "startup"]
-RULES = {"drill/DrillRules", "drill/DrillEvents", "drill/NoteOnRule", "drill/ReviewQueue", "drill/EarRules"}
-STARTUP = {"app/Startup", "app/main"}
-FOLDERS = {"tables": "rules", "platform": "platform", "sound": "devices", "midi": "devices",
-           "widgets": "widgets", "app": "frame", "drill": "windows", "dialogs": "windows", "memory": "memory", "progress": "progress"}
+LAYERS = ["rules", "platform", "devices", "widgets", "frame", "memory", "progress", "dialogs", "drill", "startup"]
+RULES = {"drill/DrillRules", "drill/DrillEvents", "drill/DrillOptions", "drill/DrillSession", "drill/NoteOnRule",
+         "drill/ReviewQueue", "drill/EarRules"}
+FOLDERS = {"tables": "rules", "platform": "platform", "sound": "devices", "midi": "devices", "widgets": "widgets",
+           "app": "frame", "memory": "memory", "progress": "progress", "dialogs": "dialogs", "drill": "drill",
+           "startup": "startup"}
+WINDOWS = {"drill/Gp", "dialogs/About", "dialogs/Settings", "dialogs/Stat", "progress/ProgressWindow"}
 
 
 def layer_of(path):
@@ -31,9 +37,15 @@ def layer_of(path):
     stem = str(path.with_suffix(""))
     if stem in RULES:
         return "rules"
-    if stem in STARTUP:
-        return "startup"
     return FOLDERS.get(path.parts[0]) if len(path.parts) > 1 else None
+
+
+def crosses_windows(source, target):
+    """Whether a file includes a window that is neither its own nor its folder's, or includes one from another."""
+    window, own = str(target.with_suffix("")), str(source.with_suffix(""))
+    if window not in WINDOWS or window == own:
+        return False
+    return own in WINDOWS or target.parent != source.parent
 
 
 def main(root):
@@ -41,7 +53,7 @@ def main(root):
     include = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
     faults = []
     for folder in FOLDERS:
-        for source in sorted((root / folder).glob("*")):
+        for source in sorted((root / folder).rglob("*")):
             if source.suffix not in (".h", ".cpp"):
                 continue
             relative = source.relative_to(root)
@@ -51,9 +63,11 @@ def main(root):
                 theirs = layer_of(target)
                 if theirs and LAYERS.index(theirs) > LAYERS.index(own):
                     faults.append(f"{relative} ({own}) includes {name} ({theirs})")
+                if own != "startup" and crosses_windows(relative, target):
+                    faults.append(f"{relative} includes the window {name}")
     for fault in faults:
         print(fault)
-    print(f"{len(faults)} includes reach up")
+    print(f"{len(faults)} includes reach up or across")
     return 1 if faults else 0
 
 

@@ -2,7 +2,7 @@
 // Brings the program up exactly as it starts and grabs each of its windows to a
 // PNG file in the folder given as the first argument.
 #include "app/Application.h"
-#include "app/Startup.h"
+#include "startup/Startup.h"
 #include "dialogs/About.h"
 #include "dialogs/Settings.h"
 #include "dialogs/Stat.h"
@@ -16,21 +16,29 @@
 #include "tables/NameTables.h"
 
 #include <QDir>
+#include <QLayout>
 #include <QTimer>
 
 #include <deque>
 
 namespace {
 
+// A new text is laid out by events still queued: the window is grabbed once
+// they are handled, so that no line is drawn at its old width.
 void Grab(QWidget& window, const QString& folder, const QString& name)
 {
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        if (window.layout())
+            window.layout()->activate();
+    }
     window.grab().save(QDir(folder).filePath(name + ".png"));
 }
 
 void GrabDialog(QWidget& dialog, const QString& folder, const QString& name)
 {
     dialog.show();
-    QCoreApplication::processEvents();
     Grab(dialog, folder, name);
     dialog.hide();
 }
@@ -69,10 +77,7 @@ int main(int argc, char* argv[])
         Grab(*Form1, folder, "drill-wrong-answer");
         Form3->CheckBox6->setChecked(true);   // shows checked boxes too, and "only by ear" enabled
         GrabDialog(*Form3, folder, "settings");
-        Form4->Label5->setText("02:05");
-        Form4->Label6->setText("10");
-        Form4->Label7->setText("7");
-        Form4->Label8->setText("3");
+        Form4->WriteFigures("02:05", {7, 3});
         GrabDialog(*Form4, folder, "statistics");
         GrabDialog(*Form2, folder, "about");
         Form1->JournalItem->trigger();

@@ -2,7 +2,7 @@
 #include "ProgramFixture.h"
 
 #include "app/Application.h"
-#include "app/Startup.h"
+#include "startup/Startup.h"
 #include "dialogs/About.h"
 #include "dialogs/Settings.h"
 #include "dialogs/Stat.h"

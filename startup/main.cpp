@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Application.h"
-#include "app/Startup.h"
+#include "startup/Startup.h"
 #include "platform/DisplayPlatform.h"
 
 #include <optional>

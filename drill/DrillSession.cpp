@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "DrillSession.h"
+
+namespace {
+
+QString TwoDigits(qint64 value)
+{
+    return (value < 10 ? QStringLiteral("0") : QString()) + QString::number(value);
+}
+
+}   // namespace
+
+const PosedQuestion& DrillSession::Start(const DrillChoice& choice, const RandomSource& random, long long nowMs)
+{
+    running_ = true;
+    Seconds = 0;
+    ReminderSeconds = 0;
+    Minutes = 0;
+    const Draw drawn = DrawFirstQuestion(random, {LastTonicDraw, LastQuestionDraw}, choice.avoidSharpDegrees,
+                                         choice.Asked());
+    RecordDraw(drawn);
+    Pose(FromReviewOr(drawn, choice, true), choice, random, nowMs);
+    return posed_;
+}
+
+void DrillSession::Tick()
+{
+    Seconds += 1;
+    ReminderSeconds += 1;
+    Minutes = static_cast<int>(Seconds / 60);
+    ClockText = TwoDigits(Minutes) + u':' + TwoDigits(Seconds - qint64(Minutes) * 60);
+}
+
+bool DrillSession::LimitReached(std::optional<int> limitMinutes) const
+{
+    return limitMinutes && *limitMinutes == Minutes;
+}
+
+bool DrillSession::ReminderDue(std::optional<qint64> periodSeconds)
+{
+    if (!periodSeconds || *periodSeconds != ReminderSeconds)
+        return false;
+    ReminderSeconds = 0;
+    return true;
+}
+
+// The candidates of the next question are drawn on every answer, right or
+// wrong, before it is judged; only a right answer poses them.
+std::optional<AnswerOutcome> DrillSession::Answer(int answer, AnswerInput input, const DrillChoice& choice,
+                                                  const RandomSource& random, long long nowMs)
+{
+    if (choice.tonic < 0)
+        return std::nullopt;
+
+    const Draw next = DrawCandidates(random, {LastTonicDraw, LastQuestionDraw}, choice.Asked());
+    RecordDraw(next);
+
+    AnswerOutcome outcome;
+    outcome.judged = {posed_.posedAtMs,
+                      nowMs,
+                      choice.tonic,
+                      choice.mode,
+                      Question,
+                      answer,
+                      IsRightAnswer(choice.mode, choice.tonic, Question, answer),
+                      choice.byEarOnly,
+                      input,
+                      posed_.fromReview};
+    const bool right = outcome.judged.right;
+    Fading.Answered(right);
+    // Only the first answer tells whether the learner knew: the right one that
+    // follows a miss on the same question is a correction.
+    if (firstTry_ && choice.repeatMistakes)
+        Review.FirstAnswer({choice.tonic, choice.mode, Question}, right, random);
+    firstTry_ = false;
+    if (right) {
+        CorrectCount += 1;
+        Pose(FromReviewOr(next, choice, false), choice, random, nowMs);
+        outcome.next = posed_;
+    } else {
+        WrongCount += 1;
+    }
+    return outcome;
+}
+
+SessionFigures DrillSession::Stop()
+{
+    running_ = false;
+    const SessionFigures figures{CorrectCount, WrongCount};
+    CorrectCount = 0;
+    WrongCount = 0;
+    return figures;
+}
+
+void DrillSession::RecordDraw(const Draw& draw)
+{
+    LastTonicDraw = draw.tonic;
+    LastQuestionDraw = draw.question;
+}
+
+// A missed question that is due comes back in place of the fresh draw; the
+// next draw then keeps clear of it, as of any question asked.
+Draw DrillSession::FromReviewOr(const Draw& drawn, const DrillChoice& choice, bool firstOfSession)
+{
+    fromReview_ = false;
+    if (!choice.repeatMistakes)
+        return drawn;
+    const std::optional<AskedQuestion> due = Review.Due(choice.Asked(), {choice.tonic, choice.mode, Question},
+                                                        firstOfSession && choice.avoidSharpDegrees);
+    if (!due)
+        return drawn;
+    fromReview_ = true;
+    const Draw queued{due->tonic, due->item};
+    RecordDraw(queued);
+    return queued;
+}
+
+// The tonic drawn with the question is asked on where tonics are drawn; the
+// cadence and the octave are chosen now, so that a replay plays the question
+// as it was played.
+void DrillSession::Pose(const Draw& question, const DrillChoice& choice, const RandomSource& random, long long nowMs)
+{
+    posed_.tonic = choice.tonicDrawn ? question.tonic : choice.tonic;
+    posed_.item = question.question;
+    posed_.fromReview = fromReview_;
+    posed_.posedAtMs = nowMs;
+    Question = question.question;
+    firstTry_ = true;
+    if (choice.repeatMistakes)
+        Review.Posed({posed_.tonic, choice.mode, Question});
+    posed_.cadence = choice.prelude == Prelude::Cadence
+        || (choice.prelude == Prelude::CadenceUntilMastered && Fading.CadenceForNextQuestion());
+    posed_.octave = choice.playsQuestion && choice.threeOctaves ? random.draw(3) - 1 : 0;
+}

@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Startup.h"
+
+#include "app/Application.h"
+#include "app/Exception.h"
+#include "app/RealDesktop.h"
+#include "app/StyleManager.h"
+#include "dialogs/About.h"
+#include "dialogs/Settings.h"
+#include "dialogs/Stat.h"
+#include "drill/Gp.h"
+#include "memory/Journal.h"
+#include "memory/RememberedSettings.h"
+#include "progress/ProgressWindow.h"
+#include "startup/ProgramOptions.h"
+
+int RunEntryRoutine(const std::function<void()>& steps)
+{
+    try {
+        steps();
+        return 0;
+    } catch (const Exception& exception) {
+        ShowException(exception);
+    } catch (...) {
+        ShowException(Exception(QString()));
+    }
+    return 1;
+}
+
+namespace {
+
+// What one window asks of another goes through here, so that no window knows
+// the others: the menu opens the dialogs, the stop routine fills the
+// statistics, the settings dialog's changes reach the drill window.
+void ConnectWindows()
+{
+    Form1->ReadOptionsFrom(*Form3);
+    QObject::connect(Form1, &TForm1::SettingsRequested, Form3, [] { ShowModal(*Form3); });
+    QObject::connect(Form1, &TForm1::AboutRequested, Form2, [] { ShowModal(*Form2); });
+    QObject::connect(Form1, &TForm1::SessionStatistics, Form4,
+                     [](const QString& clockText, const SessionFigures& figures, bool show) {
+                         Form4->WriteFigures(clockText, figures);
+                         if (show)
+                             ShowModal(*Form4);
+                     });
+    QObject::connect(Form3, &TForm3::TonicNotationChanged, Form1, &TForm1::TonicNotationChanged);
+    QObject::connect(Form3, &TForm3::ByEarOnlyChanged, Form1, &TForm1::ShowAskedItem);
+}
+
+// The remembered options are restored before anything follows their changes.
+void RememberSettings()
+{
+    auto* settings = new RememberedSettings(
+        ProgramOptions(), [] { return Form3->KeepsJournal(); }, [] { Form3->CheckBox9->setChecked(true); }, Form3);
+    settings->Restore();
+    QObject::connect(Form3, &TForm3::JournalSwitched, settings, &RememberedSettings::KeepingSwitched);
+    QObject::connect(Form3, &TForm3::OptionChanged, settings, &RememberedSettings::Save);
+    QObject::connect(Form1, &TForm1::OptionChanged, settings, &RememberedSettings::Save);
+}
+
+void KeepJournal()
+{
+    auto* journal = new Journal({[] { return Form3->KeepsJournal(); }, [] { return Form3->RepeatsMistakes(); },
+                                 ProgramOptions(), &Form1->Session.Review},
+                                Form3);
+    QObject::connect(Form3, &TForm3::JournalSwitched, journal, &Journal::OptionSwitched);
+    QObject::connect(Form3, &TForm3::JournalSwitched, journal, &Journal::RestoreReviewQueue);
+    QObject::connect(Form3, &TForm3::RepeatsMistakesSwitched, journal, &Journal::RestoreReviewQueue);
+    QObject::connect(Form1, &TForm1::SessionStarted, journal, &Journal::SessionStarted);
+    QObject::connect(Form1, &TForm1::AnswerJudged, journal, &Journal::AnswerJudged);
+    QObject::connect(Form1, &TForm1::SessionEnded, journal, &Journal::SessionEnded);
+    journal->RestoreReviewQueue();
+    QObject::connect(Form1->JournalItem, &QAction::triggered, journal, [journal] {
+        RunHandler(Form1->JournalItem, [journal] { OpenProgressWindow(*journal, Form1); });
+    });
+}
+
+}   // namespace
+
+void StartUp(bool withStyle)
+{
+    if (!DesktopInstalled())
+        InstallDesktop(std::make_unique<RealDesktop>());
+    Application::Initialize();
+    if (withStyle)
+        StyleManager::TrySetStyle(QStringLiteral("Amethyst Kamri"), true);
+    Application::CreateForm(Form1);
+    Application::CreateForm(Form2);
+    Application::CreateForm(Form3);
+    Application::CreateForm(Form4);
+    ConnectWindows();
+    RememberSettings();
+    KeepJournal();
+}
+
+int RunProgram()
+{
+    const int exitCode = RunEntryRoutine([] {
+        StartUp(true);
+        Application::Run();
+    });
+    Application::DestroyForms();
+    return exitCode;
+}
