@@ -4,6 +4,8 @@
 #              runs them again built with AddressSanitizer and UBSan
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
+# Tests run side by side, one to a core.
+JOBS ?= $(shell nproc)
 
 .PHONY: run test setup build screenshots package bench memcheck format format-check minimal
 
@@ -18,10 +20,10 @@ run: build
 	cd $(BUILD)/run && ./ladovik
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure
+	cd $(BUILD) && ctest -j$(JOBS) --output-on-failure
 	cmake -S . -B $(BUILD)-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLADOVIK_SANITIZE=ON
 	cmake --build $(BUILD)-sanitize
-	cd $(BUILD)-sanitize && ctest --output-on-failure
+	cd $(BUILD)-sanitize && ctest -j$(JOBS) --output-on-failure
 
 # The program alone: no sound or MIDI module, no tests; it must build and start
 minimal: setup
@@ -48,9 +50,12 @@ package: setup
 # Start-up, memory, idle, sound, input and answer figures (see bench/run.py);
 # BENCH_ARGS="--baseline OTHER_BUILD" times another build's start-up beside this one
 bench: build
+	bash tools/setup.sh bench
+	cmake -S . -B $(BUILD)
 	cmake --build $(BUILD) --target benchmarks
 	python3 bench/run.py $(BUILD) $(BENCH_ARGS)
 
 # Start-up and shut-down under valgrind memcheck
 memcheck: build
+	bash tools/setup.sh bench
 	bash tools/memcheck.sh $(BUILD)

@@ -3,9 +3,9 @@
 // with the learner's journal off and on (written in the data folder that
 // XDG_DATA_HOME names: bench/run.py gives it an empty one).
 #include "app/Application.h"
-#include "startup/Startup.h"
 #include "dialogs/Settings.h"
 #include "drill/Gp.h"
+#include "startup/Startup.h"
 #include "support/DrillDriver.h"
 #include "tables/NameTables.h"
 

@@ -4,9 +4,9 @@
 // a private JACK server. Prints one line per input with the median, minimum and
 // maximum in milliseconds; an input that cannot be set up here is said so.
 #include "app/Application.h"
-#include "startup/Startup.h"
 #include "drill/Gp.h"
 #include "platform/DisplayPlatform.h"
+#include "startup/Startup.h"
 #include "support/DrillDriver.h"
 #include "support/PrivateJackServer.h"
 

@@ -3,10 +3,10 @@
 // 365 days, made in an empty data folder; the window opened, and each period
 // chosen in turn. Prints the median of several runs of each, in milliseconds.
 #include "app/Application.h"
-#include "startup/Startup.h"
 #include "drill/Gp.h"
 #include "memory/Journal.h"
 #include "progress/ProgressWindow.h"
+#include "startup/Startup.h"
 #include "support/FixtureJournal.h"
 #include "support/UserFolders.h"
 

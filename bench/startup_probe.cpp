@@ -9,12 +9,12 @@
 #include "FirstFrame.h"
 
 #include "app/Application.h"
-#include "startup/Startup.h"
 #include "dialogs/About.h"
 #include "dialogs/Settings.h"
 #include "dialogs/Stat.h"
 #include "drill/Gp.h"
 #include "platform/DisplayPlatform.h"
+#include "startup/Startup.h"
 
 #include <QTimer>
 

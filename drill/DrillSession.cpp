@@ -16,8 +16,8 @@ const PosedQuestion& DrillSession::Start(const DrillChoice& choice, const Random
     Seconds = 0;
     ReminderSeconds = 0;
     Minutes = 0;
-    const Draw drawn = DrawFirstQuestion(random, {LastTonicDraw, LastQuestionDraw}, choice.avoidSharpDegrees,
-                                         choice.Asked());
+    const Draw drawn
+        = DrawFirstQuestion(random, {LastTonicDraw, LastQuestionDraw}, choice.avoidSharpDegrees, choice.Asked());
     RecordDraw(drawn);
     Pose(FromReviewOr(drawn, choice, true), choice, random, nowMs);
     return posed_;
@@ -105,8 +105,8 @@ Draw DrillSession::FromReviewOr(const Draw& drawn, const DrillChoice& choice, bo
     fromReview_ = false;
     if (!choice.repeatMistakes)
         return drawn;
-    const std::optional<AskedQuestion> due = Review.Due(choice.Asked(), {choice.tonic, choice.mode, Question},
-                                                        firstOfSession && choice.avoidSharpDegrees);
+    const std::optional<AskedQuestion> due
+        = Review.Due(choice.Asked(), {choice.tonic, choice.mode, Question}, firstOfSession && choice.avoidSharpDegrees);
     if (!due)
         return drawn;
     fromReview_ = true;

@@ -8,6 +8,7 @@
 #include "drill/DrillOptions.h"
 #include "drill/PianoKeys.h"
 #include "drill/ReaderAnnouncer.h"
+#include "drill/SoundFiles.h"
 #include "platform/AfterFirstFrame.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
@@ -40,22 +41,6 @@ constexpr Qt::WindowFlags MainWindowFlags = Qt::Window | Qt::CustomizeWindowHint
     | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
 
 const char* const ReminderSound = "Sound.wav";
-
-// A keypad button's note, in the Sounds folder beside the program.
-QString SoundPathOf(const QPushButton& button)
-{
-    const QString separator = QDir::separator();
-    return QCoreApplication::applicationDirPath() + separator + QStringLiteral("Sounds") + separator
-        + button.property("SoundFile").toString();
-}
-
-// The ear mode's own notes and chords, in the EarSounds folder beside the program.
-QString EarSoundPath(const QList<int>& notes)
-{
-    const QString separator = QDir::separator();
-    return QCoreApplication::applicationDirPath() + separator + QStringLiteral("EarSounds") + separator
-        + EarSoundFile(notes);
-}
 
 QString HelpNotOpenedText(const QString& help, const QString& pages)
 {
@@ -132,7 +117,7 @@ TForm1::TForm1(QWidget* owner)
     AfterFirstFrame(*this, [this] {
         QStringList sounds;
         for (const QPushButton* button : Keypad())
-            sounds << SoundPathOf(*button);
+            sounds << KeypadSoundFile(*button);
         CurrentDesktop().PrepareSounds(sounds << ReminderSound);
     });
 }
@@ -330,14 +315,7 @@ int TForm1::QuestionNoteHeard() const
 
 QList<QuestionNotes::Sound> TForm1::SoundsOf(const Phrase& phrase) const
 {
-    QList<QuestionNotes::Sound> sounds;
-    const auto keypad = Keypad();
-    for (const PhraseSound& sound : phrase) {
-        const int keypadIndex = sound.notes.front() - KeypadLowestNote;
-        const bool onKeypad = sound.notes.size() == 1 && keypadIndex >= 0 && keypadIndex < keypad.size();
-        sounds.append({sound.atMs, onKeypad ? SoundPathOf(*keypad[keypadIndex]) : EarSoundPath(sound.notes)});
-    }
-    return sounds;
+    return PhraseSoundFiles(phrase, Keypad());
 }
 
 // The tonic or the cadence, then the question's note. Only into a window the
@@ -389,6 +367,8 @@ void TForm1::RadioGroup1Click()
     ComboBox1->setEnabled(RadioGroup1->ItemIndex() == 0);
 }
 
+// Another input ends in the button's own click, as the mouse's does; the
+// handler hears which input it was.
 void TForm1::ClickKeypadButton(QPushButton* button, AnswerInput input)
 {
     answerInput_ = input;
@@ -398,12 +378,13 @@ void TForm1::ClickKeypadButton(QPushButton* button, AnswerInput input)
 
 void TForm1::KeypadButtonClick(QPushButton* button)
 {
+    const AnswerInput input = answerInput_;
     // Of the question answered: a right answer poses the next one.
     const QString keySound = KeySoundPath(*button);
     if (Mode() == DrillMode::Note)
-        CheckNoteAnswer(Tag(button));
+        CheckNoteAnswer(Tag(button), input);
     else
-        CheckDegreeAnswer(Tag(button));
+        CheckDegreeAnswer(Tag(button), input);
 
     if (Options().KeySounds())
         CurrentDesktop().PlaySound(keySound);
@@ -415,28 +396,27 @@ QString TForm1::KeySoundPath(const QPushButton& button) const
 {
     const int tonic = ComboBox1->ItemIndex();
     if (Mode() != DrillMode::Degree || !Options().PlaysQuestion() || !SessionRunning() || tonic < 0)
-        return SoundPathOf(button);
+        return KeypadSoundFile(button);
     return SoundsOf({{0, {DegreeNote(tonic, Tag(&button), Session.Posed().octave)}}}).front().file;
 }
 
-bool TForm1::CheckDegreeAnswer(int answer)
+bool TForm1::CheckDegreeAnswer(int answer, AnswerInput input)
 {
-    return CheckAnswer(DrillMode::Degree, answer);
+    return CheckAnswer(DrillMode::Degree, answer, input);
 }
 
-bool TForm1::CheckNoteAnswer(int answer)
+bool TForm1::CheckNoteAnswer(int answer, AnswerInput input)
 {
-    return CheckAnswer(DrillMode::Note, answer);
+    return CheckAnswer(DrillMode::Note, answer, input);
 }
 
 // The session judges and poses; the window shows the count and either the
 // next question or the wrong-answer mark, then tells the listeners.
-bool TForm1::CheckAnswer(DrillMode mode, int answer)
+bool TForm1::CheckAnswer(DrillMode mode, int answer, AnswerInput input)
 {
     // An answer is judged at once: what is left of the question's notes goes.
     QuestionNotes1->Cancel();
-    const std::optional<AnswerOutcome> outcome
-        = Session.Answer(answer, answerInput_, ChoiceNow(mode), DesktopRandom(), Now());
+    const std::optional<AnswerOutcome> outcome = Session.Answer(answer, input, ChoiceNow(mode), DesktopRandom(), Now());
     if (!outcome) {
         RefuseAnswerWithoutTonic();   // there is nothing to judge against
         return false;

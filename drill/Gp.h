@@ -81,8 +81,8 @@ public:
     // The tonic box's items in a notation, starting over at C.
     void FillTonicBox(NoteNotation notation);
 
-    bool CheckDegreeAnswer(int answer);
-    bool CheckNoteAnswer(int answer);
+    bool CheckDegreeAnswer(int answer, AnswerInput input = AnswerInput::Click);
+    bool CheckNoteAnswer(int answer, AnswerInput input = AnswerInput::Click);
 
     QList<QPushButton*> Keypad() const;
 
@@ -108,7 +108,7 @@ private:
     void SetModeControlsEnabled(bool enabled);
     DrillChoice ChoiceNow(DrillMode mode) const;
     void ShowPosed(const PosedQuestion& posed);
-    bool CheckAnswer(DrillMode mode, int answer);
+    bool CheckAnswer(DrillMode mode, int answer, AnswerInput input);
     void AnnounceEnd(SessionEnd how);
     void ShowQuestion(const QString& item);
     void ShowQuestionLine();
@@ -125,9 +125,9 @@ private:
     void RefuseAnswerWithoutTonic();
 
     const DrillOptions* options_ = nullptr;
+    AnswerInput answerInput_ = AnswerInput::Click;   // of the click being handled
     QString questionTonic_;   // the question posed, as its line names it
     QString questionItem_;
-    AnswerInput answerInput_ = AnswerInput::Click;   // of the click being handled
     SessionEnd endReason_ = SessionEnd::Stop;   // of the click of Button1 being handled
     bool announcedStart_ = false;   // the settings dialog stops idle drills too
     ReaderAnnouncer* reader_ = nullptr;   // what a screen reader says

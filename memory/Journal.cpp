@@ -98,9 +98,10 @@ void Journal::SessionStarted(long long atMs)
     if (!binding_.keeps())
         return;
     sessionSent_ = true;
-    QMetaObject::invokeMethod(Writer(), [writer = writer_, started = UtcMs(atMs), options = OptionsAsJson(binding_.options)] {
-        writer->StartSession(started, options);
-    });
+    QMetaObject::invokeMethod(Writer(),
+                              [writer = writer_, started = UtcMs(atMs), options = OptionsAsJson(binding_.options)] {
+                                  writer->StartSession(started, options);
+                              });
     SaveReviewQueue();
 }
 

@@ -70,9 +70,8 @@ void KeepJournal()
     QObject::connect(Form1, &TForm1::AnswerJudged, journal, &Journal::AnswerJudged);
     QObject::connect(Form1, &TForm1::SessionEnded, journal, &Journal::SessionEnded);
     journal->RestoreReviewQueue();
-    QObject::connect(Form1->JournalItem, &QAction::triggered, journal, [journal] {
-        RunHandler(Form1->JournalItem, [journal] { OpenProgressWindow(*journal, Form1); });
-    });
+    QObject::connect(Form1->JournalItem, &QAction::triggered, journal,
+                     [journal] { RunHandler(Form1->JournalItem, [journal] { OpenProgressWindow(*journal, Form1); }); });
 }
 
 }   // namespace

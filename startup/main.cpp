@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Application.h"
-#include "startup/Startup.h"
 #include "platform/DisplayPlatform.h"
+#include "startup/Startup.h"
 
 #include <optional>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Application.h"
 #include "app/RealDesktop.h"
-#include "startup/Startup.h"
 #include "dialogs/Settings.h"
 #include "drill/Gp.h"
+#include "startup/Startup.h"
 #include "support/Pitch.h"
 #include "support/ScriptedDrawsDesktop.h"
 #include "tables/NameTables.h"

@@ -118,7 +118,8 @@ public:
                     session.Tick();
                 log << session.ClockText;
             } else if (verb == "limit") {
-                const std::optional<int> limit = argument == "off" ? std::nullopt : std::optional<int>(argument.toInt());
+                const std::optional<int> limit
+                    = argument == "off" ? std::nullopt : std::optional<int>(argument.toInt());
                 log << (session.LimitReached(limit) ? "limit" : "no limit");
             } else if (verb == "remind") {
                 log << (session.ReminderDue(qint64(argument.toInt())) ? "reminder" : "no reminder");
@@ -215,11 +216,8 @@ void DrillSessionTest::steps_data()
     QTest::newRow("degree mode, fixed tonic")
         << "degree 0" << QList<int>{5, 4, 7, 9, 2, 6, 8, 1}
         << QStringList{"start", "later 1500", "answer 4", "later 800", "answer 3", "later 400", "answer 9", "stop"}
-        << QStringList{"posed 0:4",
-                       "right 4 on 0:4 after 1500 ms, next 0:9",
-                       "wrong 3 on 0:9 after 800 ms",
-                       "right 9 on 0:9 after 1200 ms, next 0:1",
-                       "stopped 2 right 1 wrong"};
+        << QStringList{"posed 0:4", "right 4 on 0:4 after 1500 ms, next 0:9", "wrong 3 on 0:9 after 800 ms",
+                       "right 9 on 0:9 after 1200 ms, next 0:1", "stopped 2 right 1 wrong"};
 
     // Note mode with drawn tonics: a draw that meets the last tonic or the
     // last question is drawn again.
@@ -235,47 +233,46 @@ void DrillSessionTest::steps_data()
     // A miss on 7 queues it; the correction is no try; it comes back in place
     // of the draw after three others, and a right answer there sends it back
     // once more.
-    QTest::newRow("review queue")
-        << "note 0 repeats" << QList<int>{1, 7, 2, 3, 0, 4, 5, 6, 8, 9, 10, 11, 2, 3, 4, 2}
-        << QStringList{"start", "answer 0", "queue", "answer 7", "answer 5", "answer 8", "answer 10",
-                       "queue", "answer 7", "queue"}
-        << QStringList{"posed 0:7",
-                       "wrong 0 on 0:7 after 0 ms",
-                       "queue 0:7 wait 3 rights 2",
-                       "right 7 on 0:7 after 0 ms, next 0:5",
-                       "right 5 on 0:5 after 0 ms, next 0:8",
-                       "right 8 on 0:8 after 0 ms, next 0:10",
-                       "right 10 on 0:10 after 0 ms, next 0:7 review",
-                       "queue 0:7 wait 0 rights 2",
-                       "right 7 on 0:7 after 0 ms review, next 0:4",
-                       "queue 0:7 wait 4 rights 1"};
+    QTest::newRow("review queue") << "note 0 repeats" << QList<int>{1, 7, 2, 3, 0, 4, 5, 6, 8, 9, 10, 11, 2, 3, 4, 2}
+                                  << QStringList{"start",    "answer 0",  "queue", "answer 7", "answer 5",
+                                                 "answer 8", "answer 10", "queue", "answer 7", "queue"}
+                                  << QStringList{"posed 0:7",
+                                                 "wrong 0 on 0:7 after 0 ms",
+                                                 "queue 0:7 wait 3 rights 2",
+                                                 "right 7 on 0:7 after 0 ms, next 0:5",
+                                                 "right 5 on 0:5 after 0 ms, next 0:8",
+                                                 "right 8 on 0:8 after 0 ms, next 0:10",
+                                                 "right 10 on 0:10 after 0 ms, next 0:7 review",
+                                                 "queue 0:7 wait 0 rights 2",
+                                                 "right 7 on 0:7 after 0 ms review, next 0:4",
+                                                 "queue 0:7 wait 4 rights 1"};
 
     // With the repeats off a miss queues nothing.
-    QTest::newRow("no repeats")
-        << "note 0" << QList<int>{1, 7, 2, 3, 4, 5}
-        << QStringList{"start", "answer 0", "answer 7", "queue"}
-        << QStringList{"posed 0:7", "wrong 0 on 0:7 after 0 ms", "right 7 on 0:7 after 0 ms, next 0:5",
-                       "queue empty"};
+    QTest::newRow("no repeats") << "note 0" << QList<int>{1, 7, 2, 3, 4, 5}
+                                << QStringList{"start", "answer 0", "answer 7", "queue"}
+                                << QStringList{"posed 0:7", "wrong 0 on 0:7 after 0 ms",
+                                               "right 7 on 0:7 after 0 ms, next 0:5", "queue empty"};
 
     // The clock's text, the limit at its minute and the reminder at its
     // period, which then counts from naught again; "off" is an option switched off.
     QTest::newRow("clock, limit and reminder")
         << "degree 0" << QList<int>{1, 2}
-        << QStringList{"start", "tick 59", "limit 1", "tick 1", "limit 1", "limit 2", "limit off", "remind 60",
-                       "remind 60", "tick 60", "remind 60", "tick 540", "remind 0", "stop"}
-        << QStringList{"posed 0:2", "00:59", "no limit", "01:00", "limit", "no limit", "no limit", "reminder",
-                       "no reminder", "02:00", "reminder", "11:00", "no reminder", "stopped 0 right 0 wrong"};
+        << QStringList{"start",     "tick 59",   "limit 1", "tick 1",    "limit 1",  "limit 2",  "limit off",
+                       "remind 60", "remind 60", "tick 60", "remind 60", "tick 540", "remind 0", "stop"}
+        << QStringList{
+               "posed 0:2", "00:59",       "no limit", "01:00",    "limit", "no limit",    "no limit",
+               "reminder",  "no reminder", "02:00",    "reminder", "11:00", "no reminder", "stopped 0 right 0 wrong"};
 
     // While the tonic box names no tonic an answer is refused: nothing is
     // drawn, judged or counted.
-    QTest::newRow("no tonic")
-        << "note -1" << QList<int>{1, 2} << QStringList{"start", "answer 3", "stop"}
-        << QStringList{"posed -1:2", "refused 3", "stopped 0 right 0 wrong"};
+    QTest::newRow("no tonic") << "note -1" << QList<int>{1, 2} << QStringList{"start", "answer 3", "stop"}
+                              << QStringList{"posed -1:2", "refused 3", "stopped 0 right 0 wrong"};
 
     // The cadence before every question, and the octave drawn with it.
-    QTest::newRow("cadence and octaves")
-        << "note 0 cadence octaves" << QList<int>{1, 2, 0, 3, 4, 2} << QStringList{"start", "answer 2"}
-        << QStringList{"posed 0:2 cadence octave -1", "right 2 on 0:2 after 0 ms, next 0:4 cadence octave 1"};
+    QTest::newRow("cadence and octaves") << "note 0 cadence octaves" << QList<int>{1, 2, 0, 3, 4, 2}
+                                         << QStringList{"start", "answer 2"}
+                                         << QStringList{"posed 0:2 cadence octave -1",
+                                                        "right 2 on 0:2 after 0 ms, next 0:4 cadence octave 1"};
 }
 
 void DrillSessionTest::steps()
@@ -317,8 +314,7 @@ void DrillSessionTest::aNewSessionKeepsTheDrawsAndTheQueue()
     QCOMPARE(walk.session.LastTonicDraw, 4);
     QCOMPARE(walk.session.LastQuestionDraw, 5);
     // The first draw meets the last tonic (4) and question (5): both drawn again.
-    QCOMPARE(walk.Run({"start", "queue", "tick 1"}),
-             (QStringList{"posed 0:8", "queue 0:7 wait 1 rights 2", "00:01"}));
+    QCOMPARE(walk.Run({"start", "queue", "tick 1"}), (QStringList{"posed 0:8", "queue 0:7 wait 1 rights 2", "00:01"}));
     QCOMPARE(walk.session.Seconds, 1);
     QCOMPARE(walk.session.CorrectCount, 0);
     QVERIFY(walk.draws_.Spent());

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Application.h"
 #include "app/Exception.h"
-#include "startup/Startup.h"
 #include "dialogs/About.h"
 #include "dialogs/Settings.h"
 #include "dialogs/Stat.h"
 #include "drill/Gp.h"
 #include "platform/TrayIcon.h"
 #include "platform/WindowState.h"
+#include "startup/Startup.h"
 #include "support/ProgramFixture.h"
 #include "support/WithoutResources.h"
 

@@ -2,13 +2,13 @@
 // Brings the program up exactly as it starts and grabs each of its windows to a
 // PNG file in the folder given as the first argument.
 #include "app/Application.h"
-#include "startup/Startup.h"
 #include "dialogs/About.h"
 #include "dialogs/Settings.h"
 #include "dialogs/Stat.h"
 #include "drill/Gp.h"
 #include "memory/Journal.h"
 #include "progress/ProgressWindow.h"
+#include "startup/Startup.h"
 #include "support/DrillDriver.h"
 #include "support/FixtureJournal.h"
 #include "support/ScriptedDrawsDesktop.h"

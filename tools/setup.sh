@@ -4,7 +4,8 @@
 # anything. Only what is missing is installed, so running it again is quick and
 # harmless.
 # Usage: tools/setup.sh [GROUP...]
-#   build   (the default) building, running, testing, benchmarks, screenshots
+#   build   (the default) building, running, testing, screenshots
+#   bench   the benchmarks and the memory check besides (make bench, make memcheck)
 #   assets  rendering the sounds and the icons (tools/render-*.sh)
 set -euo pipefail
 
@@ -17,19 +18,21 @@ build_packages=(
   fp-utils
   librtmidi-dev libjack-jackd2-dev libasound2-dev jackd2
   pulseaudio pulseaudio-utils desktop-file-utils appstream dpkg-dev
-  libbenchmark-dev valgrind python3
+  python3
   xvfb xauth xdotool imagemagick x11-utils
-  clang-format git libxtst-dev
+  clang-format git
   at-spi2-core dbus-daemon python3-pyatspi
 )
+bench_packages=(libbenchmark-dev valgrind libxtst-dev)
 asset_packages=(fluidsynth fluid-soundfont-gm sox python3 librsvg2-bin)
 
 packages=()
 for group in "${@:-build}"; do
   case "$group" in
     build) packages+=("${build_packages[@]}") ;;
+    bench) packages+=("${build_packages[@]}" "${bench_packages[@]}") ;;
     assets) packages+=("${asset_packages[@]}") ;;
-    *) echo "setup: unknown group '$group' (build, assets)" >&2; exit 2 ;;
+    *) echo "setup: unknown group '$group' (build, bench, assets)" >&2; exit 2 ;;
   esac
 done
 

@@ -2,11 +2,11 @@
 #include "ProgramFixture.h"
 
 #include "app/Application.h"
-#include "startup/Startup.h"
 #include "dialogs/About.h"
 #include "dialogs/Settings.h"
 #include "dialogs/Stat.h"
 #include "drill/Gp.h"
+#include "startup/Startup.h"
 
 #include <QAbstractButton>
 #include <QApplication>
