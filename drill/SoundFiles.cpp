@@ -26,8 +26,9 @@ QList<QuestionNotes::Sound> PhraseSoundFiles(const Phrase& phrase, const QList<Q
     for (const PhraseSound& sound : phrase) {
         const int keypadIndex = sound.notes.front() - KeypadLowestNote;
         const bool onKeypad = sound.notes.size() == 1 && keypadIndex >= 0 && keypadIndex < keypad.size();
-        sounds.append({sound.atMs, onKeypad ? KeypadSoundFile(*keypad[keypadIndex])
-                                            : BesideProgram(QStringLiteral("EarSounds"), EarSoundFile(sound.notes))});
+        sounds.append({sound.atMs,
+                       onKeypad ? KeypadSoundFile(*keypad[keypadIndex])
+                                : BesideProgram(QStringLiteral("EarSounds"), EarSoundFile(sound.notes))});
     }
     return sounds;
 }
