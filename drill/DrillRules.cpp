@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DrillRules.h"
 
+#include <initializer_list>
+
 namespace {
 
 int Redraw(const RandomSource& random)
@@ -9,20 +11,26 @@ int Redraw(const RandomSource& random)
     return random.draw(PitchClassCount);
 }
 
-// Draws the question again until it stands on a chosen degree and keeps
-// `rule`, or, where no question can keep both, until it stands on a chosen
-// degree. A choice that allows nothing (there is none in the dialog) limits nothing.
-template <typename Rule>
-void RedrawQuestionUntil(const RandomSource& random, Draw& draw, const AskedDegrees& asked, Rule rule)
+// Draws the question again until it stands on a chosen degree and keeps the
+// first of `rules` that some question on a chosen degree can keep; where none
+// can, until it stands on a chosen degree. A choice that allows nothing (there
+// is none in the dialog) limits nothing.
+void RedrawQuestionUntil(const RandomSource& random, Draw& draw, const AskedDegrees& asked,
+                         std::initializer_list<std::function<bool(int)>> rules)
 {
     auto allowed = [&](int question) { return asked.Allows({draw.tonic, question}); };
     bool anyAllowed = false;
-    bool ruleCanHold = false;
-    for (int question = 0; question < PitchClassCount; ++question) {
+    for (int question = 0; question < PitchClassCount; ++question)
         anyAllowed = anyAllowed || allowed(question);
-        ruleCanHold = ruleCanHold || (allowed(question) && rule(question));
+    const std::function<bool(int)>* kept = nullptr;
+    for (const std::function<bool(int)>& rule : rules) {
+        for (int question = 0; question < PitchClassCount && !kept; ++question)
+            if (allowed(question) && rule(question))
+                kept = &rule;
+        if (kept)
+            break;
     }
-    auto fits = [&](int question) { return (!anyAllowed || allowed(question)) && (!ruleCanHold || rule(question)); };
+    auto fits = [&](int question) { return (!anyAllowed || allowed(question)) && (!kept || (*kept)(question)); };
     while (!fits(draw.question))
         draw.question = Redraw(random);
 }
@@ -84,15 +92,18 @@ QString NextItemText(DrillMode mode, int item, const QStringList& noteNames, boo
     return avoidSharpDegrees && IsAvoidedDegree(item) ? degree.mid(3, 2) : degree;
 }
 
-Draw DrawCandidates(const RandomSource& random, const Draw& last, const AskedDegrees& asked)
+Draw DrawCandidates(const RandomSource& random, const Draw& last, const AskedDegrees& asked, const Draw& posed)
 {
     random.reseed();
     Draw next;
     next.tonic = random.draw(PitchClassCount);
     next.question = random.draw(PitchClassCount);
-    while (next.tonic == last.tonic)
+    while (next.tonic == last.tonic || next.tonic == posed.tonic)
         next.tonic = Redraw(random);
-    RedrawQuestionUntil(random, next, asked, [&](int question) { return question != last.question; });
+    const auto notLast = [&](int question) { return question != last.question; };
+    const auto notPosed = [&](int question) { return question != posed.question; };
+    RedrawQuestionUntil(random, next, asked,
+                        {[&](int question) { return notLast(question) && notPosed(question); }, notPosed, notLast});
     return next;
 }
 
@@ -100,6 +111,6 @@ Draw DrawFirstQuestion(const RandomSource& random, const Draw& last, bool avoidS
 {
     Draw first = DrawCandidates(random, last, asked);
     if (avoidSharpDegrees)
-        RedrawQuestionUntil(random, first, asked, [](int question) { return !IsAvoidedDegree(question); });
+        RedrawQuestionUntil(random, first, asked, {[](int question) { return !IsAvoidedDegree(question); }});
     return first;
 }

@@ -46,7 +46,7 @@ struct Draw {
     int tonic = 0;
     int question = 0;
 
-    bool operator==(const Draw& other) const { return tonic == other.tonic && question == other.question; }
+    constexpr bool operator==(const Draw& other) const { return tonic == other.tonic && question == other.question; }
 };
 
 // The degree on which a question stands over its tonic: the degree asked in
@@ -75,13 +75,21 @@ struct AskedDegrees {
     bool Allows(const Draw& draw) const;
 };
 
+// No question posed: the start of a session.
+inline constexpr Draw NothingPosed{-1, -1};
+
 // The candidates of the next question: each differs from the last draw of its
-// kind, and the question stands on a chosen degree. Drawn on every answer,
-// right or wrong; only a right answer applies them. Where the chosen degrees
-// leave no question that differs from the last, the question may repeat.
-// With all twelve degrees chosen, these are the very draws the drill has
-// always made.
-Draw DrawCandidates(const RandomSource& random, const Draw& last, const AskedDegrees& asked = {});
+// kind and from the question still posed (`posed`: its tonic where tonics are
+// drawn, else -1, and its item), and the question stands on a chosen degree.
+// After a miss the last draw is a candidate never asked: the question being
+// corrected is not to come straight back. Drawn on every answer, right or
+// wrong; only a right answer applies them. Where the chosen degrees leave no
+// question that keeps both rules, it keeps clear of the item posed, else of
+// the last draw; where they leave none, the question may repeat. With all
+// twelve degrees chosen and nothing posed, these are the very draws the drill
+// has always made.
+Draw DrawCandidates(const RandomSource& random, const Draw& last, const AskedDegrees& asked = {},
+                    const Draw& posed = NothingPosed);
 
 // The first question of a session: the same draw, then, while the two avoided
 // degrees are to be written by their flat names, a question drawn again until

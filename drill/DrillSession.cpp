@@ -52,7 +52,8 @@ std::optional<AnswerOutcome> DrillSession::Answer(int answer, AnswerInput input,
     if (choice.tonic < 0)
         return std::nullopt;
 
-    const Draw next = DrawCandidates(random, {LastTonicDraw, LastQuestionDraw}, choice.Asked());
+    const Draw posed{choice.tonicDrawn ? choice.tonic : -1, Question};
+    const Draw next = DrawCandidates(random, {LastTonicDraw, LastQuestionDraw}, choice.Asked(), posed);
     RecordDraw(next);
 
     AnswerOutcome outcome;
@@ -98,12 +99,13 @@ void DrillSession::RecordDraw(const Draw& draw)
     LastQuestionDraw = draw.question;
 }
 
-// A missed question that is due comes back in place of the fresh draw; the
-// next draw then keeps clear of it, as of any question asked.
+// A missed question that is due comes back in place of the fresh draw, but
+// never twice in a row: a run of returns would leave the learner nothing new.
+// The next draw then keeps clear of it, as of any question asked.
 Draw DrillSession::FromReviewOr(const Draw& drawn, const DrillChoice& choice, bool firstOfSession)
 {
     fromReview_ = false;
-    if (!choice.repeatMistakes)
+    if (!choice.repeatMistakes || (!firstOfSession && posed_.fromReview))
         return drawn;
     const std::optional<AskedQuestion> due
         = Review.Due(choice.Asked(), {choice.tonic, choice.mode, Question}, firstOfSession && choice.avoidSharpDegrees);
@@ -127,7 +129,7 @@ void DrillSession::Pose(const Draw& question, const DrillChoice& choice, const R
     Question = question.question;
     firstTry_ = true;
     if (choice.repeatMistakes)
-        Review.Posed({posed_.tonic, choice.mode, Question});
+        Review.Posed({posed_.tonic, choice.mode, Question}, choice.tonicDrawn);
     posed_.cadence = choice.prelude == Prelude::Cadence
         || (choice.prelude == Prelude::CadenceUntilMastered && Fading.CadenceForNextQuestion());
     posed_.octave = choice.playsQuestion && choice.threeOctaves ? random.draw(3) - 1 : 0;

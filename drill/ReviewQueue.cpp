@@ -26,10 +26,11 @@ void ReviewQueue::Restore(const std::vector<ReviewEntry>& kept)
             entries_.push_back(entry);
 }
 
-void ReviewQueue::Posed(const AskedQuestion& question)
+void ReviewQueue::Posed(const AskedQuestion& question, bool tonicDrawn)
 {
     for (ReviewEntry& entry : entries_)
-        if (!(entry.question == question))
+        if (!(entry.question == question) && entry.question.mode == question.mode
+            && (tonicDrawn || entry.question.tonic == question.tonic))
             entry.othersToWait -= 1;
 }
 

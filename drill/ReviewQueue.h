@@ -48,8 +48,13 @@ public:
     // are newer news of the same questions.
     void Restore(const std::vector<ReviewEntry>& kept);
 
-    // A question is posed: every other queued one is a question nearer.
-    void Posed(const AskedQuestion& question);
+    // A question is posed: every other queued one that could have been asked
+    // in its place (in its drill, and on its tonic where the tonic is fixed)
+    // is a question nearer.
+    void Posed(const AskedQuestion& question, bool tonicDrawn);
+
+    // Forgets every entry: the mistakes are cleared with the journal.
+    void Clear() { entries_.clear(); }
 
     // The first answer to a posed question, however it was chosen: a miss
     // queues it (again, from the start); a right answer to a queued one brings

@@ -162,8 +162,12 @@ void Journal::SessionEnded(SessionEnd how, long long atMs)
     });
 }
 
+// The mistakes waiting to come back go with the answers they came from.
 void Journal::Clear()
 {
+    if (binding_.review)
+        binding_.review->Clear();
+    savedQueue_.clear();
     QMetaObject::invokeMethod(Writer(), &JournalWriter::Clear);
 }
 

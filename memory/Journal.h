@@ -47,7 +47,8 @@ public:
     // Where the journal lies: ladovik/journal.sqlite in the user's data folder.
     static QString FilePath();
 
-    // Deletes every answer and every session but the one running.
+    // Deletes every answer and every session but the one running, and the
+    // review queue of mistakes.
     void Clear();
 
     // The options it is handed changed.

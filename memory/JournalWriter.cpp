@@ -162,6 +162,7 @@ void JournalWriter::Clear()
         return;
     Run(QStringLiteral("DELETE FROM answers"));
     Run(QStringLiteral("DELETE FROM sessions WHERE id <> ?"), {session_});
+    Run(QStringLiteral("DELETE FROM review_queue"));
 }
 
 void JournalWriter::Close()

@@ -51,7 +51,7 @@ public:
     // The review queue of mistakes, kept between runs.
     void SaveReviewQueue(const std::vector<ReviewEntry>& entries);
     std::vector<ReviewEntry> ReadReviewQueue();
-    // Deletes every answer and every session but the one running.
+    // Deletes every answer, every session but the one running, and the review queue.
     void Clear();
     void Close();
 

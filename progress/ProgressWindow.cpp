@@ -194,7 +194,8 @@ void ProgressWindow::ExportButtonClick()
 void ProgressWindow::ClearButtonClick()
 {
     if (CurrentDesktop().Confirm(windowTitle(),
-                                 QStringLiteral("Удалить из дневника все ответы и сессии? "
+                                 QStringLiteral("Удалить из дневника все ответы и сессии? Ошибки, "
+                                                "которые ждут повторения, тоже будут забыты. "
                                                 "Вернуть их будет нельзя.")))
         journal_.Clear();
 }

@@ -197,10 +197,13 @@ void AnswersTest::wrongAnswerChangesOnlyItsCountAndTheMark()
     QCOMPARE(Form1->Label10->text(), item);
     QVERIFY(IsShowing(*Form1));
 
-    // The missed question may come again: the draws compare with the last draws only.
+    // The question just corrected does not come straight back: a draw of it
+    // is drawn again, as a draw of the last draw is.
     ScriptNextDraws(0, 4);
+    desktop().ScriptDraws({9});
     Press(6);
-    QCOMPARE(Form1->Question, 4);
+    QCOMPARE(Form1->Question, 9);
+    QVERIFY(desktop().script.empty());
 }
 
 void AnswersTest::randomTonicMovesOnRightAnswersOnly()

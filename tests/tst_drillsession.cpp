@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <deque>
+#include <random>
 #include <stdexcept>
 
 namespace {
@@ -201,6 +202,8 @@ private slots:
     void steps_data();
     void steps();
     void theCadenceFadesOnceMastered();
+    void noQuestionComesStraightBack_data();
+    void noQuestionComesStraightBack();
     void aNewSessionKeepsTheDrawsAndTheQueue();
 };
 
@@ -246,6 +249,23 @@ void DrillSessionTest::steps_data()
                                                  "queue 0:7 wait 0 rights 2",
                                                  "right 7 on 0:7 after 0 ms review, next 0:4",
                                                  "queue 0:7 wait 4 rights 1"};
+
+    // Two missed questions due at once: they come back with a fresh question
+    // between them, never two returns in a row.
+    QTest::newRow("returns alternate with fresh questions")
+        << "note 0 repeats" << QList<int>{1, 7, 2, 3, 0, 4, 5, 6, 8, 0, 9, 10, 11, 1, 3, 2, 4, 6, 1, 8, 9}
+        << QStringList{"start",     "answer 0", "answer 7", "answer 0", "answer 5",
+                       "answer 10", "answer 1", "answer 7", "answer 6", "queue"}
+        << QStringList{"posed 0:7",
+                       "wrong 0 on 0:7 after 0 ms",
+                       "right 7 on 0:7 after 0 ms, next 0:5",
+                       "wrong 0 on 0:5 after 0 ms",
+                       "right 5 on 0:5 after 0 ms, next 0:10",
+                       "right 10 on 0:10 after 0 ms, next 0:1",
+                       "right 1 on 0:1 after 0 ms, next 0:7 review",
+                       "right 7 on 0:7 after 0 ms review, next 0:6",
+                       "right 6 on 0:6 after 0 ms, next 0:5 review",
+                       "queue 0:7 wait 2 rights 1, 0:5 wait -1 rights 2"};
 
     // With the repeats off a miss queues nothing.
     QTest::newRow("no repeats") << "note 0" << QList<int>{1, 7, 2, 3, 4, 5}
@@ -318,6 +338,70 @@ void DrillSessionTest::aNewSessionKeepsTheDrawsAndTheQueue()
     QCOMPARE(walk.session.Seconds, 1);
     QCOMPARE(walk.session.CorrectCount, 0);
     QVERIFY(walk.draws_.Spent());
+}
+
+void DrillSessionTest::noQuestionComesStraightBack_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QList<int>>("degrees");
+
+    const QList<QPair<const char*, QList<int>>> sets{{"all twelve", {}},
+                                                     {"naturals", {0, 2, 4, 5, 7, 9, 11}},
+                                                     {"four", {0, 4, 7, 11}},
+                                                     {"two", {2, 5}},
+                                                     {"one", {9}}};
+    for (const char* mode : {"degree", "note"})
+        for (const char* tonic : {"4", "drawn 4"})
+            for (const char* repeats : {"", " repeats"})
+                for (const auto& [name, degrees] : sets) {
+                    const QString choice = QStringLiteral("%1 %2%3").arg(mode, tonic, repeats);
+                    QTest::addRow("%s, %s", qPrintable(choice), name) << choice << degrees;
+                }
+}
+
+// A miss, its correction, and the question after it: never the one just
+// corrected (nor after a right answer the one just answered), unless the
+// chosen degrees leave no other on a fixed tonic.
+void DrillSessionTest::noQuestionComesStraightBack()
+{
+    QFETCH(QString, choice);
+    QFETCH(QList<int>, degrees);
+    DrillChoice options = ChoiceFrom(choice);
+    if (!degrees.isEmpty()) {
+        options.degrees.reset();
+        for (int degree : degrees)
+            options.degrees.set(std::size_t(degree));
+    }
+    const bool anotherExists = options.degrees.count() > 1 || options.tonicDrawn;
+
+    std::mt19937 generator(20261216);
+    const RandomSource random{[] {},
+                              [&](int range) { return std::uniform_int_distribution<int>(0, range - 1)(generator); }};
+    DrillSession session;
+    PosedQuestion posed = session.Start(options, random, 0);
+    int repeats = 0;
+    int misses = 0;
+    for (int step = 0; step < 3000; ++step) {
+        options.tonic = posed.tonic;   // shown in the box where drawn
+        const int right = RightAnswer(options.mode, posed.tonic, posed.item);
+        const bool miss = step % 3 == 1;
+        if (miss) {
+            ++misses;
+            QVERIFY(!session.Answer((right + 1) % PitchClassCount, AnswerInput::Click, options, random, 0)->next);
+        }
+        const std::optional<AnswerOutcome> outcome = session.Answer(right, AnswerInput::Click, options, random, 0);
+        QVERIFY(outcome && outcome->next);
+        const PosedQuestion& next = *outcome->next;
+        QVERIFY(options.degrees.test(std::size_t(DegreeOf(options.mode, next.tonic, next.item))));
+        if (next.tonic == posed.tonic && next.item == posed.item)
+            ++repeats;
+        posed = next;
+    }
+    QCOMPARE(misses, 1000);
+    if (anotherExists)
+        QCOMPARE(repeats, 0);
+    else
+        QCOMPARE(repeats, 3000);
 }
 
 QTEST_APPLESS_MAIN(DrillSessionTest)

@@ -70,6 +70,7 @@ struct Model {
     bool repeats = false;   // "Повторять ошибки"
     std::vector<ReviewEntry> queue;
     bool firstTry = false;
+    bool fromQueue = false;   // the question posed came from the review queue
 
     int TonicIndex() const { return tonicItems.indexOf(tonicText); }
     DrillMode Mode() const { return noteMode ? DrillMode::Note : DrillMode::Degree; }
@@ -185,18 +186,19 @@ public:
 
 private:
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
-    int DrawOtherThan(int last, bool avoidSharpDegrees = false)
+    int DrawOtherThan(int last, int posed = -1)
     {
         int value;
         do
             value = Pick(12);
-        while (value == last || (avoidSharpDegrees && (value == 1 || value == 10)));
+        while (value == last || value == posed);
         return value;
     }
 
     int PickOf(const std::vector<int>& values) { return values[std::size_t(Pick(int(values.size())))]; }
     std::vector<int> Questions(int tonic, const std::function<bool(int)>& rule) const;
-    void ScriptQuestion(int tonic, int lastQuestion, bool first, std::vector<int>& script, int& question);
+    std::vector<int> FirstKept(int tonic, std::initializer_list<std::function<bool(int)>> rules) const;
+    void ScriptQuestion(int tonic, int lastQuestion, int posed, bool first, std::vector<int>& script, int& question);
     std::optional<ReviewEntry> Due(bool first) const;
     void Pose(int tonic, int question, bool fromQueue = false);
     void FirstAnswer(int tonic, bool right, std::vector<int>& script);
@@ -306,9 +308,29 @@ std::vector<int> ModelRun::Questions(int tonic, const std::function<bool(int)>& 
 
 // The question draws for the program to settle on: one number where the rules
 // agree, else one for each of its two redraws.
-void ModelRun::ScriptQuestion(int tonic, int lastQuestion, bool first, std::vector<int>& script, int& question)
+// The questions on a chosen degree that keep the first of the rules any of them keeps.
+std::vector<int> ModelRun::FirstKept(int tonic, std::initializer_list<std::function<bool(int)>> rules) const
 {
-    const auto differs = Questions(tonic, [&](int q) { return q != lastQuestion; });
+    for (const std::function<bool(int)>& rule : rules) {
+        std::vector<int> keeping;
+        for (int question = 0; question < 12; ++question)
+            if (m_.Allowed(tonic, question) && rule(question))
+                keeping.push_back(question);
+        if (!keeping.empty())
+            return keeping;
+    }
+    return Questions(tonic, [](int) { return true; });
+}
+
+// A question differs from the last draw and from the item still posed (none
+// at a session's start), or, where the chosen degrees do not allow both, from
+// the item posed, else from the last draw.
+void ModelRun::ScriptQuestion(int tonic, int lastQuestion, int posed, bool first, std::vector<int>& script,
+                              int& question)
+{
+    const auto differs = FirstKept(tonic,
+                                   {[&](int q) { return q != lastQuestion && q != posed; },
+                                    [&](int q) { return q != posed; }, [&](int q) { return q != lastQuestion; }});
     if (!first || m_.degreeOption != 1) {
         question = PickOf(differs);
         script.push_back(question);
@@ -332,7 +354,7 @@ void ModelRun::ScriptQuestion(int tonic, int lastQuestion, bool first, std::vect
 // The queued question the program is to ask in place of the draw.
 std::optional<ReviewEntry> ModelRun::Due(bool first) const
 {
-    if (!m_.repeats)
+    if (!m_.repeats || (!first && m_.fromQueue))
         return std::nullopt;
     std::optional<ReviewEntry> chosen;
     for (const ReviewEntry& entry : m_.queue) {
@@ -349,6 +371,7 @@ std::optional<ReviewEntry> ModelRun::Due(bool first) const
 void ModelRun::Pose(int tonic, int question, bool fromQueue)
 {
     returns_ += fromQueue;
+    m_.fromQueue = fromQueue;
     if (m_.randomTonic)
         m_.tonicText = m_.tonicItems[tonic];
     m_.question = question;
@@ -357,7 +380,8 @@ void ModelRun::Pose(int tonic, int question, bool fromQueue)
         return;
     const AskedQuestion posed{m_.TonicIndex(), m_.Mode(), question};
     for (ReviewEntry& entry : m_.queue)
-        if (!(entry.question == posed))
+        if (!(entry.question == posed) && entry.question.mode == posed.mode
+            && (m_.randomTonic || entry.question.tonic == posed.tonic))
             --entry.othersToWait;
 }
 
@@ -390,7 +414,7 @@ void ModelRun::Start()
     const int tonic = DrawOtherThan(m_.lastTonic);
     std::vector<int> script{tonic};
     int question = 0;
-    ScriptQuestion(m_.randomTonic ? tonic : m_.TonicIndex(), m_.lastQuestion, true, script, question);
+    ScriptQuestion(m_.randomTonic ? tonic : m_.TonicIndex(), m_.lastQuestion, -1, true, script, question);
     for (int draw : script)
         desktop_.ScriptDraws({draw});
     Form1->Button1->click();
@@ -434,10 +458,10 @@ void ModelRun::Answer(bool right)
     if (tonic >= 0 && !right)
         answer = (answer + 1 + Pick(11)) % 12;
     if (tonic >= 0) {
-        const int nextTonic = DrawOtherThan(m_.lastTonic);
+        const int nextTonic = DrawOtherThan(m_.lastTonic, m_.randomTonic ? tonic : -1);
         std::vector<int> script{nextTonic};
         int nextQuestion = 0;
-        ScriptQuestion(m_.randomTonic ? nextTonic : tonic, m_.lastQuestion, false, script, nextQuestion);
+        ScriptQuestion(m_.randomTonic ? nextTonic : tonic, m_.lastQuestion, m_.question, false, script, nextQuestion);
         FirstAnswer(tonic, right, script);
         m_.firstTry = false;
         for (int draw : script)

@@ -194,8 +194,13 @@ void ProgressWindowTest::clearingAsksFirst()
     window->Refresh();
     QCOMPARE(CellText(window->DegreeTable, 10, 0), QString("2"));
 
+    // The mistakes waiting to come back are cleared with the answers, and the
+    // question says so.
+    Form1->Review.Restore({{{0, DrillMode::Note, 7}, 3, 2}});
     desktop().confirmAnswer = true;
     window->ClearButton->click();
+    QVERIFY(desktop().questions.back().text.contains("Ошибки, которые ждут повторения, тоже будут забыты"));
+    QVERIFY(Form1->Review.Entries().empty());
     QTRY_COMPARE(CellText(window->DegreeTable, 10, 0), QString("0"));
     QCOMPARE(CellText(window->ConfusionTable, 10, 9), QString());
 }

@@ -57,7 +57,7 @@ public:
     {
         shown = question;
         firstTry_ = true;
-        queue.Posed(shown);
+        queue.Posed(shown, false);
     }
 
     // Right answers until the missed question is shown; how many others came.
@@ -110,6 +110,8 @@ private slots:
     void whichQueuedQuestionMayBeAsked();
     void theLongestDueComesFirst();
     void restoredEntriesQueueBehind();
+    void onlyQuestionsItCouldHaveBeenCountDown_data();
+    void onlyQuestionsItCouldHaveBeenCountDown();
 };
 
 void ReviewQueueTest::missReturnsAfterItsWait_data()
@@ -266,6 +268,42 @@ void ReviewQueueTest::restoredEntriesQueueBehind()
     queue.Restore({{Missed, -4, 1}, {{0, DrillMode::Degree, 3}, 2, 2}});
     const std::vector<ReviewEntry> expected{{Missed, 3, 2}, {{0, DrillMode::Degree, 3}, 2, 2}};
     QCOMPARE(queue.Entries(), expected);
+}
+
+// A question posed brings a queued one nearer only where the queued one could
+// have been asked in its place: in its drill, and on its tonic while the tonic
+// is fixed. Waiting in the other drill, it does not run down meanwhile.
+void ReviewQueueTest::onlyQuestionsItCouldHaveBeenCountDown_data()
+{
+    QTest::addColumn<int>("posedTonic");
+    QTest::addColumn<DrillMode>("posedMode");
+    QTest::addColumn<int>("posedItem");
+    QTest::addColumn<bool>("tonicDrawn");
+    QTest::addColumn<int>("wait");
+
+    const DrillMode N = DrillMode::Note;
+    const DrillMode D = DrillMode::Degree;
+    // The queued question is Missed (tonic 2, note mode, item 7), waiting 4.
+    QTest::newRow("its drill, its fixed tonic") << 2 << N << 3 << false << 3;
+    QTest::newRow("its drill, another fixed tonic") << 5 << N << 3 << false << 4;
+    QTest::newRow("its drill, tonics drawn") << 5 << N << 3 << true << 3;
+    QTest::newRow("the other drill") << 2 << D << 3 << false << 4;
+    QTest::newRow("the other drill, tonics drawn") << 5 << D << 3 << true << 4;
+    QTest::newRow("itself") << 2 << N << 7 << false << 4;
+}
+
+void ReviewQueueTest::onlyQuestionsItCouldHaveBeenCountDown()
+{
+    QFETCH(int, posedTonic);
+    QFETCH(DrillMode, posedMode);
+    QFETCH(int, posedItem);
+    QFETCH(bool, tonicDrawn);
+    QFETCH(int, wait);
+
+    ReviewQueue queue;
+    queue.Restore({{Missed, 4, 2}});
+    queue.Posed({posedTonic, posedMode, posedItem}, tonicDrawn);
+    QCOMPARE(queue.Entries().front().othersToWait, wait);
 }
 
 QTEST_GUILESS_MAIN(ReviewQueueTest)
