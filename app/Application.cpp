@@ -7,6 +7,7 @@
 #include "app/Exception.h"
 #include "platform/Desktop.h"
 #include "platform/Fonts.h"
+#include "platform/QtTranslations.h"
 
 #include <QDialog>
 #include <QFileInfo>
@@ -141,6 +142,7 @@ void ShowModal(QDialog& dialog)
 void Application::Initialize()
 {
     RegisterTahoma();
+    LoadQtTranslations();
     LetEnterClickButtons();
     // Lets the desktop match the windows to the installed desktop entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(LADOVIK_APP_ID));

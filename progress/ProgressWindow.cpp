@@ -5,15 +5,18 @@
 #include "memory/Journal.h"
 #include "platform/Desktop.h"
 #include "platform/Modules.h"
+#include "platform/PlaceBeside.h"
 #include "progress/CsvExport.h"
 #include "progress/DayChart.h"
 #include "tables/NameTables.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -46,6 +49,15 @@ void FitTwelveRows(QTableWidget& table)
 QString Seconds(long long ms)
 {
     return QString::number(ms / 1000.0, 'f', 1);
+}
+
+// The user's documents folder, or the home folder where it does not exist: a
+// folder the file dialog cannot open would leave it in the program's own, where
+// a user may not write.
+QString ExportFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 }   // namespace
@@ -89,11 +101,34 @@ ProgressWindow::ProgressWindow(Journal& journal, QString chartModulePath, QWidge
 
 ProgressWindow::~ProgressWindow() = default;
 
+// The first time beside the drill window, wholly on the screen; later where
+// the learner left it.
 void ProgressWindow::Open()
 {
+    if (!placed_)
+        PlaceBesideOwner();
+    placed_ = true;
     show();
     raise();
     activateWindow();
+}
+
+// Before its first showing the window has no frame of its own: the window
+// manager gives it the owner's decorations, so its frame is estimated from those.
+void ProgressWindow::PlaceBesideOwner()
+{
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen* screen = owner ? owner->screen() : this->screen();
+    if (!owner || !screen)
+        return;
+    const QRect ownerFrame = owner->frameGeometry();
+    const QMargins decorations(owner->geometry().left() - ownerFrame.left(), owner->geometry().top() - ownerFrame.top(),
+                               ownerFrame.right() - owner->geometry().right(),
+                               ownerFrame.bottom() - owner->geometry().bottom());
+    const QSize frameSize = size().grownBy(decorations);
+    const QRect frame = PlaceBeside(ownerFrame, frameSize, screen->availableGeometry());
+    resize(frame.size().shrunkBy(decorations));
+    move(frame.topLeft());   // a window's position is its frame's
 }
 
 void ProgressWindow::showEvent(QShowEvent* event)
@@ -177,7 +212,7 @@ void ProgressWindow::ShowConfusions()
 void ProgressWindow::ExportButtonClick()
 {
     const QString suggested
-        = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+        = QDir(ExportFolder())
               .filePath(
                   QStringLiteral("ladovik-%1.csv").arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
     const QString path = CurrentDesktop().AskSavePath(QStringLiteral("Экспорт дневника в CSV"), suggested,

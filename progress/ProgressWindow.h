@@ -39,8 +39,10 @@ private:
     void ExportButtonClick();
     void ClearButtonClick();
     void LoadChart();
+    void PlaceBesideOwner();
 
     Journal& journal_;
+    bool placed_ = false;
     const QString chartModulePath_;
     QPluginLoader chartModule_;
     std::unique_ptr<DayChart> chart_;

@@ -8,9 +8,11 @@
 #include "support/ProgramTest.h"
 
 #include <QGraphicsView>
+#include <QScreen>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -85,6 +87,8 @@ class ProgressWindowTest : public ProgramTest {
 private slots:
     void theMenuOpensTheWindowOnTheJournal();
     void theWindowFollowsEachAnswer();
+    void opensWhollyOnTheScreen();
+    void exportProposesTheDocumentsFolder();
     void everyRowGoesToCsvAndComesBack();
     void clearingAsksFirst();
     void theChartComesFromItsModule();
@@ -147,6 +151,36 @@ void ProgressWindowTest::theWindowFollowsEachAnswer()
     QTRY_COMPARE(CellText(window->DegreeTable, 7, 0), QString("2"));
     QCOMPARE(CellText(window->DegreeTable, 7, 1), QString("50"));
     QCOMPARE(CellText(window->ConfusionTable, 7, 6), QString("1"));
+}
+
+// Larger than the headless screen, it is shrunk to it: its title bar can be reached.
+void ProgressWindowTest::opensWhollyOnTheScreen()
+{
+    ProgressWindow* window = OpenFromTheMenu();
+    QVERIFY(window);
+    const QRect available = window->screen()->availableGeometry();
+    QVERIFY2(available.contains(window->frameGeometry()), "the window reaches off the screen");
+}
+
+// The file is proposed in the user's documents folder, or the home folder
+// where there is none: never the program's own folder, where a user may not write.
+void ProgressWindowTest::exportProposesTheDocumentsFolder()
+{
+    QTemporaryDir home;
+    const QByteArray previousHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    ProgressWindow* window = OpenFromTheMenu();
+    QVERIFY(window);
+    desktop().savePath.clear();   // the learner cancels
+
+    window->ExportButton->click();
+    QCOMPARE(QFileInfo(desktop().suggestedSavePath).absolutePath(), home.path());
+    QVERIFY(QFileInfo(desktop().suggestedSavePath).fileName().startsWith("ladovik-"));
+
+    QVERIFY(QDir(home.path()).mkdir("Documents"));
+    window->ExportButton->click();
+    QCOMPARE(QFileInfo(desktop().suggestedSavePath).absolutePath(), home.path() + "/Documents");
+    qputenv("HOME", previousHome);
 }
 
 void ProgressWindowTest::everyRowGoesToCsvAndComesBack()

@@ -36,6 +36,7 @@ private slots:
     void drillWindowBuildsWithoutReachingAnyDialog();
     void programComesUpAndTheDrillWindowIsTheMainWindow();
     void missingStyleIsReportedAndTheProgramStillOpens();
+    void qtsOwnDialogsSpeakRussian();
 };
 
 void StartupTest::escapedErrorsAreReported_data()
@@ -141,6 +142,24 @@ void StartupTest::missingStyleIsReportedAndTheProgramStillOpens()
     QVERIFY(opened);
     QCOMPARE(desktop->errors.size(), 1);
     QCOMPARE(desktop->errors[0].text, QString("Style 'Amethyst Kamri' not found"));
+}
+
+// The file dialog and the standard buttons of message boxes come from Qt: its
+// Russian translations are loaded with the program.
+void StartupTest::qtsOwnDialogsSpeakRussian()
+{
+    FakeDesktopScope desktop;
+    bool russian = false;
+    QString fileName;
+    QTimer::singleShot(0, [&] {
+        QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        russian = buttons.button(QDialogButtonBox::Cancel)->text() == "Отмена";
+        fileName = QCoreApplication::translate("QFileDialog", "File &name:");
+        Form1->close();
+    });
+    QCOMPARE(RunProgram(), 0);
+    QVERIFY2(russian, "a standard button is not in Russian");
+    QCOMPARE(fileName, QString("&Имя файла:"));
 }
 
 QTEST_MAIN(StartupTest)

@@ -11,5 +11,6 @@ out="$(cd "$out" && pwd)"
 
 cmake --build "$build" --target ladovik_screenshots
 cd "$build/run"
-QT_QPA_PLATFORM=offscreen "$build/tools/ladovik_screenshots" "$out"
+# A laptop's screen, on which the windows open as a learner sees them.
+QT_QPA_PLATFORM="offscreen:configfile=$repo_root/tools/screenshots-screen.json" "$build/tools/ladovik_screenshots" "$out"
 ls "$out"

@@ -64,9 +64,10 @@ public:
         log.append("confirm " + text);
         return confirmAnswer;
     }
-    QString AskSavePath(const QString& title, const QString&, const QString&) override
+    QString AskSavePath(const QString& title, const QString& suggested, const QString&) override
     {
         log.append("save where? " + title);
+        suggestedSavePath = suggested;
         return savePath;
     }
     std::unique_ptr<MidiInput> ListenToMidi(MidiInput::Translation translate) override;
@@ -85,6 +86,7 @@ public:
     QList<QPointer<QWidget>> foregrounded;
     QList<ErrorBox> errors;
     QList<ErrorBox> messages;   // the boxes that hold up nothing
+    QString suggestedSavePath;   // what the last question for a file to save proposed
     QList<ErrorBox> questions;   // asked with Confirm
     bool confirmAnswer = false;   // what the user answers to every question
     QString savePath;   // where the user saves, empty to cancel
