@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "memory/JournalWriter.h"
+#include "progress/DayChart.h"
 #include "progress/JournalFigures.h"
 #include "support/UserFolders.h"
 
@@ -46,6 +47,10 @@ private slots:
     void wrongAnswersAreCountedByDegree();
     void daysComeOldestFirst();
     void aJournalNotThereHasNoAnswers();
+    void theDayAxisTicksEveryDateOnce_data();
+    void theDayAxisTicksEveryDateOnce();
+    void valueAxesStepRoundly_data();
+    void valueAxesStepRoundly();
 
 private:
     UserFolders folders_;
@@ -134,6 +139,68 @@ void ProgressTest::aJournalNotThereHasNoAnswers()
     QVERIFY(figures.readable);
     QVERIFY(figures.days.empty());
     QVERIFY(!QFileInfo::exists(missing));   // looking made no file
+}
+
+// The days shown, and the axis: from the day before the first to a whole
+// number of steps past the last, the ticks on midnights a whole step apart.
+void ProgressTest::theDayAxisTicksEveryDateOnce_data()
+{
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<QDate>("last");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<int>("ticks");
+
+    QTest::newRow("one day: its point on its own tick")
+        << QDate(2026, 12, 15) << QDate(2026, 12, 15) << QDate(2026, 12, 14) << QDate(2026, 12, 16) << 3;
+    QTest::newRow("a week: a tick a day")
+        << QDate(2026, 12, 9) << QDate(2026, 12, 15) << QDate(2026, 12, 8) << QDate(2026, 12, 16) << 9;
+    QTest::newRow("a month: a tick a week")
+        << QDate(2026, 11, 16) << QDate(2026, 12, 15) << QDate(2026, 11, 15) << QDate(2026, 12, 20) << 6;
+    QTest::newRow("a year: a tick every eight weeks")
+        << QDate(2025, 12, 16) << QDate(2026, 12, 15) << QDate(2025, 12, 15) << QDate(2027, 1, 11) << 8;
+}
+
+void ProgressTest::theDayAxisTicksEveryDateOnce()
+{
+    QFETCH(QDate, first);
+    QFETCH(QDate, last);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(int, ticks);
+
+    const DayAxis axis = DayAxisFor(first, last);
+    QCOMPARE(axis.from, from);
+    QCOMPARE(axis.to, to);
+    QCOMPARE(axis.tickCount, ticks);
+    QCOMPARE(axis.from.daysTo(axis.to) % (axis.tickCount - 1), 0);   // whole days between ticks
+}
+
+// The right axis of the chart, in four steps like the per cent on the left.
+void ProgressTest::valueAxesStepRoundly_data()
+{
+    QTest::addColumn<double>("largest");
+    QTest::addColumn<double>("maximum");
+    QTest::addColumn<int>("decimals");
+
+    QTest::newRow("per cent") << 100.0 << 100.0 << 0;
+    QTest::newRow("a second") << 1.0 << 1.0 << 2;
+    QTest::newRow("0.9 s: quarter seconds") << 0.9 << 1.0 << 2;
+    QTest::newRow("1.8 s: half seconds") << 1.8 << 2.0 << 1;
+    QTest::newRow("2.6 s: whole seconds") << 2.6 << 4.0 << 0;
+    QTest::newRow("7.5 s: two seconds") << 7.5 << 8.0 << 0;
+    QTest::newRow("11 s: five seconds") << 11.0 << 20.0 << 0;
+}
+
+void ProgressTest::valueAxesStepRoundly()
+{
+    QFETCH(double, largest);
+    QFETCH(double, maximum);
+    QFETCH(int, decimals);
+
+    const ValueAxis axis = ValueAxisFor(largest, 4);
+    QCOMPARE(axis.maximum, maximum);
+    QCOMPARE(axis.decimals, decimals);
 }
 
 QTEST_GUILESS_MAIN(ProgressTest)

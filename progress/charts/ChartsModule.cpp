@@ -13,6 +13,9 @@
 
 namespace {
 
+// 0, 25, 50, 75, 100 per cent.
+constexpr int ValueIntervals = 4;
+
 class QtDayChart : public DayChart {
 public:
     explicit QtDayChart(QWidget* parent)
@@ -28,15 +31,19 @@ public:
         days_->setFormat(QStringLiteral("dd.MM"));
         days_->setTitleText(QStringLiteral("День"));
         percent_->setRange(0, 100);
+        percent_->setTickCount(ValueIntervals + 1);
+        seconds_->setTickCount(ValueIntervals + 1);
         percent_->setLabelFormat(QStringLiteral("%d"));
         percent_->setTitleText(QStringLiteral("Верно, %"));
-        seconds_->setLabelFormat(QStringLiteral("%.1f"));
         seconds_->setTitleText(QStringLiteral("Время, с"));
         chart->addAxis(days_, Qt::AlignBottom);
         chart->addAxis(percent_, Qt::AlignLeft);
         chart->addAxis(seconds_, Qt::AlignRight);
-        for (QLineSeries* series : {right_, time_})
+        for (QLineSeries* series : {right_, time_}) {
             series->attachAxis(days_);
+            // A day is a point of its own: one day of practice shows as one.
+            series->setPointsVisible(true);
+        }
         right_->attachAxis(percent_);
         time_->attachAxis(seconds_);
         view_->setChart(chart);
@@ -49,20 +56,24 @@ public:
     {
         QList<QPointF> right;
         QList<QPointF> time;
-        double slowest = 1;
+        double slowest = 0;
         for (const DayTally& day : days) {
-            const double at = QDateTime(day.day, QTime(12, 0)).toMSecsSinceEpoch();
+            const double at = QDateTime(day.day, QTime(0, 0)).toMSecsSinceEpoch();
             right << QPointF(at, day.tally.PercentRight());
             time << QPointF(at, day.tally.medianMs / 1000.0);
             slowest = std::max(slowest, day.tally.medianMs / 1000.0);
         }
         right_->replace(right);
         time_->replace(time);
-        // One point is still a day to show: a day either side of it.
-        const QDate first = days.empty() ? QDate::currentDate() : days.front().day;
-        const QDate last = days.empty() ? QDate::currentDate() : days.back().day;
-        days_->setRange(QDateTime(first.addDays(-1), QTime(0, 0)), QDateTime(last.addDays(1), QTime(0, 0)));
-        seconds_->setRange(0, slowest * 1.1);
+        const QDate today = QDate::currentDate();
+        const DayAxis axis
+            = DayAxisFor(days.empty() ? today : days.front().day, days.empty() ? today : days.back().day);
+        days_->setRange(QDateTime(axis.from, QTime(0, 0)), QDateTime(axis.to, QTime(0, 0)));
+        days_->setTickCount(axis.tickCount);
+        // Both value axes share the grid: the same number of round steps.
+        const ValueAxis seconds = ValueAxisFor(std::max(slowest, 1.0), ValueIntervals);
+        seconds_->setRange(0, seconds.maximum);
+        seconds_->setLabelFormat(QStringLiteral("%.%1f").arg(seconds.decimals));
     }
 
 private:
