@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "JournalFigures.h"
 
+#include "memory/JournalWriter.h"
+
 #include "progress/ReadOnlyJournal.h"
 
 #include <QDateTime>
@@ -101,6 +103,8 @@ bool JournalAnswers::Read()
         if (newest < last)
             answers_.clear();   // taken away: read again from the start
         const qint64 from = answers_.empty() ? 0 : answers_.back().id;
+        newerVersion_ = query.exec(QStringLiteral("PRAGMA user_version")) && query.next()
+            && query.value(0).toInt() > JournalWriter::SchemaVersion;
         if (!query.exec(
                 QStringLiteral("SELECT id, session_id, answered_utc_ms, answer_ms + 4294967296 * ("
                                " CASE WHEN mode = 'degree' THEN (item - tonic + 12) % 12 ELSE item END"
@@ -133,6 +137,7 @@ JournalFigures JournalAnswers::Figures(Period period, const AnswerFilter& filter
 {
     JournalFigures figures;
     figures.readable = readable_;
+    figures.newerVersion = newerVersion_;
     const qint64 offsetMs = qint64(QDateTime::fromMSecsSinceEpoch(nowUtcMs).offsetFromUtc()) * 1000;
     const std::optional<qint64> start = PeriodStart(period, nowUtcMs, offsetMs);
     std::array<Times, PitchClassCount> degrees;

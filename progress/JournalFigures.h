@@ -43,6 +43,7 @@ struct JournalFigures {
     std::array<std::array<int, PitchClassCount>, PitchClassCount> confusions{};
     std::vector<DayTally> days;   // oldest first, only days with answers
     bool readable = true;   // false where the journal could not be read
+    bool newerVersion = false;   // written by a newer program: read, never written
 };
 
 // One answer of the journal, as much of it as the figures need.
@@ -77,6 +78,7 @@ private:
     std::vector<JournalAnswer> answers_;
     qint64 lastSession_ = 0;
     bool readable_ = true;
+    bool newerVersion_ = false;
 };
 
 // The figures of the journal at `path` for the period ending at `nowUtcMs`

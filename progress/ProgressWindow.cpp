@@ -172,6 +172,23 @@ void ProgressWindow::Refresh()
     ShowConfusions();
     if (chart_)
         chart_->Show(figures_.days);
+    ShowWhetherWritten();
+}
+
+// A journal of a newer program is shown, but this one neither adds to it nor
+// clears it: the window says so where the learner looks for the answers.
+void ProgressWindow::ShowWhetherWritten()
+{
+    const QString why = figures_.newerVersion
+        ? QStringLiteral("Дневник записан более новой версией программы: эта версия только показывает его, "
+                         "новые ответы в него не записываются.")
+        : QString();
+    ReadOnlyLabel->setText(why);
+    ReadOnlyLabel->setVisible(!why.isEmpty());
+    ClearButton->setEnabled(!figures_.newerVersion);
+    ClearButton->setToolTip(figures_.newerVersion
+                                ? QStringLiteral("Дневник нельзя очистить: он записан более новой версией программы.")
+                                : QString());
 }
 
 void ProgressWindow::ShowDegrees()

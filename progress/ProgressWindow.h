@@ -36,6 +36,7 @@ private:
     AnswerFilter Filter() const;
     void ShowDegrees();
     void ShowConfusions();
+    void ShowWhetherWritten();
     void ExportButtonClick();
     void ClearButtonClick();
     void LoadChart();

@@ -88,6 +88,7 @@ private slots:
     void theMenuOpensTheWindowOnTheJournal();
     void theWindowFollowsEachAnswer();
     void opensWhollyOnTheScreen();
+    void aJournalOfANewerVersionIsShownButNotCleared();
     void exportProposesTheDocumentsFolder();
     void everyRowGoesToCsvAndComesBack();
     void clearingAsksFirst();
@@ -151,6 +152,29 @@ void ProgressWindowTest::theWindowFollowsEachAnswer()
     QTRY_COMPARE(CellText(window->DegreeTable, 7, 0), QString("2"));
     QCOMPARE(CellText(window->DegreeTable, 7, 1), QString("50"));
     QCOMPARE(CellText(window->ConfusionTable, 7, 6), QString("1"));
+}
+
+// Its answers are shown; a line says why nothing is added to it, and
+// "Очистить дневник…" is off with the same reason, where it was silent before.
+void ProgressWindowTest::aJournalOfANewerVersionIsShownButNotCleared()
+{
+    QDir().mkpath(QFileInfo(JournalFile()).path());
+    WriteFixture(JournalFile());
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", "newer");
+        database.setDatabaseName(JournalFile());
+        QVERIFY(database.open());
+        QVERIFY(QSqlQuery(database).exec(QString("PRAGMA user_version=%1").arg(JournalWriter::SchemaVersion + 1)));
+    }
+    QSqlDatabase::removeDatabase("newer");
+
+    ProgressWindow* window = OpenFromTheMenu();
+    QVERIFY(window);
+    QCOMPARE(CellText(window->DegreeTable, 10, 0), QString("2"));
+    QVERIFY(window->ReadOnlyLabel->isVisible());
+    QVERIFY(window->ReadOnlyLabel->text().contains("записан более новой версией программы"));
+    QVERIFY(!window->ClearButton->isEnabled());
+    QVERIFY(window->ClearButton->toolTip().contains("нельзя очистить"));
 }
 
 // Larger than the headless screen, it is shrunk to it: its title bar can be reached.
@@ -221,6 +245,7 @@ void ProgressWindowTest::clearingAsksFirst()
     ProgressWindow* window = OpenFromTheMenu();
     QVERIFY(window);
 
+    QVERIFY(!window->ReadOnlyLabel->isVisible());
     desktop().confirmAnswer = false;
     window->ClearButton->click();
     QCOMPARE(desktop().questions.size(), 1);
