@@ -19,7 +19,8 @@ const PosedQuestion& DrillSession::Start(const DrillChoice& choice, const Random
     const Draw drawn
         = DrawFirstQuestion(random, {LastTonicDraw, LastQuestionDraw}, choice.avoidSharpDegrees, choice.Asked());
     RecordDraw(drawn);
-    Pose(FromReviewOr(drawn, choice, true), choice, random, nowMs);
+    const std::optional<Draw> queued = DueFromReview(choice, true);
+    Pose(queued.value_or(drawn), queued.has_value(), choice, random, nowMs);
     return posed_;
 }
 
@@ -76,7 +77,8 @@ std::optional<AnswerOutcome> DrillSession::Answer(int answer, AnswerInput input,
     firstTry_ = false;
     if (right) {
         CorrectCount += 1;
-        Pose(FromReviewOr(next, choice, false), choice, random, nowMs);
+        const std::optional<Draw> queued = DueFromReview(choice, false);
+        Pose(queued.value_or(next), queued.has_value(), choice, random, nowMs);
         outcome.next = posed_;
     } else {
         WrongCount += 1;
@@ -102,16 +104,14 @@ void DrillSession::RecordDraw(const Draw& draw)
 // A missed question that is due comes back in place of the fresh draw, but
 // never twice in a row: a run of returns would leave the learner nothing new.
 // The next draw then keeps clear of it, as of any question asked.
-Draw DrillSession::FromReviewOr(const Draw& drawn, const DrillChoice& choice, bool firstOfSession)
+std::optional<Draw> DrillSession::DueFromReview(const DrillChoice& choice, bool firstOfSession)
 {
-    fromReview_ = false;
     if (!choice.repeatMistakes || (!firstOfSession && posed_.fromReview))
-        return drawn;
+        return std::nullopt;
     const std::optional<AskedQuestion> due
         = Review.Due(choice.Asked(), {choice.tonic, choice.mode, Question}, firstOfSession && choice.avoidSharpDegrees);
     if (!due)
-        return drawn;
-    fromReview_ = true;
+        return std::nullopt;
     const Draw queued{due->tonic, due->item};
     RecordDraw(queued);
     return queued;
@@ -120,11 +120,11 @@ Draw DrillSession::FromReviewOr(const Draw& drawn, const DrillChoice& choice, bo
 // The tonic drawn with the question is asked on where tonics are drawn; the
 // cadence and the octave are chosen now, so that a replay plays the question
 // as it was played.
-void DrillSession::Pose(const Draw& question, const DrillChoice& choice, const RandomSource& random, long long nowMs)
+void DrillSession::Pose(const Draw& question, bool fromReview, const DrillChoice& choice, const RandomSource& random,
+                        long long nowMs)
 {
     posed_.tonic = choice.tonicDrawn ? question.tonic : choice.tonic;
-    posed_.item = question.question;
-    posed_.fromReview = fromReview_;
+    posed_.fromReview = fromReview;
     posed_.posedAtMs = nowMs;
     Question = question.question;
     firstTry_ = true;

@@ -30,11 +30,10 @@ struct DrillChoice {
     AskedDegrees Asked() const { return {degrees, mode, tonicDrawn, tonic}; }
 };
 
-// A question as it is posed: its tonic and item, where it came from, and how
-// it is to sound.
+// A question as it is posed (its item is the session's `Question`): its tonic,
+// where it came from, and how it is to sound.
 struct PosedQuestion {
     int tonic = 0;
-    int item = 0;
     bool fromReview = false;
     bool cadence = false;   // the cadence before it, not the tonic alone
     int octave = 0;   // -1, 0 or 1 from the octave at or above the tonic
@@ -99,11 +98,11 @@ public:
 
 private:
     void RecordDraw(const Draw& draw);
-    Draw FromReviewOr(const Draw& drawn, const DrillChoice& choice, bool firstOfSession);
-    void Pose(const Draw& question, const DrillChoice& choice, const RandomSource& random, long long nowMs);
+    std::optional<Draw> DueFromReview(const DrillChoice& choice, bool firstOfSession);
+    void Pose(const Draw& question, bool fromReview, const DrillChoice& choice, const RandomSource& random,
+              long long nowMs);
 
     bool running_ = false;
     bool firstTry_ = false;   // no answer to the question posed yet
-    bool fromReview_ = false;   // the question being posed came from the review queue
     PosedQuestion posed_;
 };

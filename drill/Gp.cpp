@@ -153,9 +153,11 @@ void TForm1::Timer1Timer()
     }
 }
 
+// The Tag, not the session, decides: the settings dialog sets it to end even
+// an idle drill.
 void TForm1::Button1Click()
 {
-    if (!SessionRunning())
+    if (Tag(Button1) != 1)
         StartSession();
     else
         StopSession();
@@ -180,7 +182,6 @@ void TForm1::StartSession()
     SetKeypadEnabled(true);
     SetModeControlsEnabled(false);
     ShowQuestion(FirstItemText(AskNote ? DrillMode::Note : DrillMode::Degree, Question));
-    questionPlayed_ = false;
     reader_->Pose(SpokenQuestionNow());
     PlayQuestion(0);
     announcedStart_ = true;
@@ -268,6 +269,7 @@ void TForm1::ShowQuestion(const QString& item)
 {
     questionTonic_ = ComboBox1->currentText();
     questionItem_ = item;
+    questionPlayed_ = false;
     ShowQuestionLine();
 }
 
@@ -302,7 +304,7 @@ void TForm1::ShowQuestionLine()
 
 bool TForm1::SessionRunning() const
 {
-    return Tag(Button1) == 1;
+    return Session.Running();
 }
 
 // The note the question is about (the note shown, or the note on the asked
@@ -378,13 +380,12 @@ void TForm1::ClickKeypadButton(QPushButton* button, AnswerInput input)
 
 void TForm1::KeypadButtonClick(QPushButton* button)
 {
-    const AnswerInput input = answerInput_;
     // Of the question answered: a right answer poses the next one.
     const QString keySound = KeySoundPath(*button);
     if (Mode() == DrillMode::Note)
-        CheckNoteAnswer(Tag(button), input);
+        CheckNoteAnswer(Tag(button));
     else
-        CheckDegreeAnswer(Tag(button), input);
+        CheckDegreeAnswer(Tag(button));
 
     if (Options().KeySounds())
         CurrentDesktop().PlaySound(keySound);
@@ -400,23 +401,24 @@ QString TForm1::KeySoundPath(const QPushButton& button) const
     return SoundsOf({{0, {DegreeNote(tonic, Tag(&button), Session.Posed().octave)}}}).front().file;
 }
 
-bool TForm1::CheckDegreeAnswer(int answer, AnswerInput input)
+bool TForm1::CheckDegreeAnswer(int answer)
 {
-    return CheckAnswer(DrillMode::Degree, answer, input);
+    return CheckAnswer(DrillMode::Degree, answer);
 }
 
-bool TForm1::CheckNoteAnswer(int answer, AnswerInput input)
+bool TForm1::CheckNoteAnswer(int answer)
 {
-    return CheckAnswer(DrillMode::Note, answer, input);
+    return CheckAnswer(DrillMode::Note, answer);
 }
 
 // The session judges and poses; the window shows the count and either the
 // next question or the wrong-answer mark, then tells the listeners.
-bool TForm1::CheckAnswer(DrillMode mode, int answer, AnswerInput input)
+bool TForm1::CheckAnswer(DrillMode mode, int answer)
 {
     // An answer is judged at once: what is left of the question's notes goes.
     QuestionNotes1->Cancel();
-    const std::optional<AnswerOutcome> outcome = Session.Answer(answer, input, ChoiceNow(mode), DesktopRandom(), Now());
+    const std::optional<AnswerOutcome> outcome
+        = Session.Answer(answer, answerInput_, ChoiceNow(mode), DesktopRandom(), Now());
     if (!outcome) {
         RefuseAnswerWithoutTonic();   // there is nothing to judge against
         return false;
@@ -427,7 +429,6 @@ bool TForm1::CheckAnswer(DrillMode mode, int answer, AnswerInput input)
         Label5->setText(QString::number(CorrectCount));
         ShowPosed(*outcome->next);
         ShowQuestion(NextItemText(mode, Question, NoteNamesForQuestion(), Options().AvoidsSharpDegrees()));
-        questionPlayed_ = false;
         if (Options().HideAfterRightAnswer())
             N4->trigger();
         // The keypad plays the answer's note after the check; the question waits for it.

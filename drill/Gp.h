@@ -81,8 +81,8 @@ public:
     // The tonic box's items in a notation, starting over at C.
     void FillTonicBox(NoteNotation notation);
 
-    bool CheckDegreeAnswer(int answer, AnswerInput input = AnswerInput::Click);
-    bool CheckNoteAnswer(int answer, AnswerInput input = AnswerInput::Click);
+    bool CheckDegreeAnswer(int answer);
+    bool CheckNoteAnswer(int answer);
 
     QList<QPushButton*> Keypad() const;
 
@@ -108,7 +108,7 @@ private:
     void SetModeControlsEnabled(bool enabled);
     DrillChoice ChoiceNow(DrillMode mode) const;
     void ShowPosed(const PosedQuestion& posed);
-    bool CheckAnswer(DrillMode mode, int answer, AnswerInput input);
+    bool CheckAnswer(DrillMode mode, int answer);
     void AnnounceEnd(SessionEnd how);
     void ShowQuestion(const QString& item);
     void ShowQuestionLine();

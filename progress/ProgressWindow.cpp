@@ -118,16 +118,12 @@ void ProgressWindow::Open()
 void ProgressWindow::PlaceBesideOwner()
 {
     const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-    const QScreen* screen = owner ? owner->screen() : this->screen();
-    if (!owner || !screen)
+    if (!owner || !owner->screen())
         return;
     const QRect ownerFrame = owner->frameGeometry();
-    const QMargins decorations(owner->geometry().left() - ownerFrame.left(), owner->geometry().top() - ownerFrame.top(),
-                               ownerFrame.right() - owner->geometry().right(),
-                               ownerFrame.bottom() - owner->geometry().bottom());
-    const QSize frameSize = size().grownBy(decorations);
-    const QRect frame = PlaceBeside(ownerFrame, frameSize, screen->availableGeometry());
-    resize(frame.size().shrunkBy(decorations));
+    const QSize decorations = ownerFrame.size() - owner->size();
+    const QRect frame = PlaceBeside(ownerFrame, size() + decorations, owner->screen()->availableGeometry());
+    resize(frame.size() - decorations);
     move(frame.topLeft());   // a window's position is its frame's
 }
 

@@ -48,20 +48,20 @@ void ConnectWindows()
 }
 
 // The remembered options are restored before anything follows their changes.
-void RememberSettings()
+void RememberSettings(const std::vector<Option>& options)
 {
     auto* settings = new RememberedSettings(
-        ProgramOptions(), [] { return Form3->KeepsJournal(); }, [] { Form3->CheckBox9->setChecked(true); }, Form3);
+        options, [] { return Form3->KeepsJournal(); }, [] { Form3->CheckBox9->setChecked(true); }, Form3);
     settings->Restore();
     QObject::connect(Form3, &TForm3::JournalSwitched, settings, &RememberedSettings::KeepingSwitched);
     QObject::connect(Form3, &TForm3::OptionChanged, settings, &RememberedSettings::Save);
     QObject::connect(Form1, &TForm1::OptionChanged, settings, &RememberedSettings::Save);
 }
 
-void KeepJournal()
+void KeepJournal(const std::vector<Option>& options)
 {
-    auto* journal = new Journal({[] { return Form3->KeepsJournal(); }, [] { return Form3->RepeatsMistakes(); },
-                                 ProgramOptions(), &Form1->Session.Review},
+    auto* journal = new Journal({[] { return Form3->KeepsJournal(); }, [] { return Form3->RepeatsMistakes(); }, options,
+                                 &Form1->Session.Review},
                                 Form3);
     QObject::connect(Form3, &TForm3::JournalSwitched, journal, &Journal::OptionSwitched);
     QObject::connect(Form3, &TForm3::JournalSwitched, journal, &Journal::RestoreReviewQueue);
@@ -88,8 +88,9 @@ void StartUp(bool withStyle)
     Application::CreateForm(Form3);
     Application::CreateForm(Form4);
     ConnectWindows();
-    RememberSettings();
-    KeepJournal();
+    const std::vector<Option> options = ProgramOptions();
+    RememberSettings(options);
+    KeepJournal(options);
 }
 
 int RunProgram()

@@ -67,9 +67,9 @@ DrillChoice ChoiceFrom(const QString& words)
     return choice;
 }
 
-QString Described(const PosedQuestion& posed)
+QString Described(const PosedQuestion& posed, int item)
 {
-    QString text = QStringLiteral("%1:%2").arg(posed.tonic).arg(posed.item);
+    QString text = QStringLiteral("%1:%2").arg(posed.tonic).arg(item);
     if (posed.fromReview)
         text += " review";
     if (posed.cadence)
@@ -108,7 +108,8 @@ public:
             const QString verb = words.front();
             const QString argument = words.value(1);
             if (verb == "start") {
-                log << "posed " + Described(Shown(session.Start(choice_, draws_.Source(), nowMs_)));
+                const PosedQuestion& posed = Shown(session.Start(choice_, draws_.Source(), nowMs_));
+                log << "posed " + Described(posed, session.Question);
             } else if (verb == "answer") {
                 log << Answer(argument.toInt());
             } else if (verb == "right") {
@@ -161,7 +162,7 @@ private:
         if (judged.fromReview)
             text += " review";
         if (outcome->next)
-            text += ", next " + Described(Shown(*outcome->next));
+            text += ", next " + Described(Shown(*outcome->next), session.Question);
         return text;
     }
 
@@ -379,11 +380,12 @@ void DrillSessionTest::noQuestionComesStraightBack()
                               [&](int range) { return std::uniform_int_distribution<int>(0, range - 1)(generator); }};
     DrillSession session;
     PosedQuestion posed = session.Start(options, random, 0);
+    int item = session.Question;
     int repeats = 0;
     int misses = 0;
     for (int step = 0; step < 3000; ++step) {
         options.tonic = posed.tonic;   // shown in the box where drawn
-        const int right = RightAnswer(options.mode, posed.tonic, posed.item);
+        const int right = RightAnswer(options.mode, posed.tonic, item);
         const bool miss = step % 3 == 1;
         if (miss) {
             ++misses;
@@ -392,10 +394,11 @@ void DrillSessionTest::noQuestionComesStraightBack()
         const std::optional<AnswerOutcome> outcome = session.Answer(right, AnswerInput::Click, options, random, 0);
         QVERIFY(outcome && outcome->next);
         const PosedQuestion& next = *outcome->next;
-        QVERIFY(options.degrees.test(std::size_t(DegreeOf(options.mode, next.tonic, next.item))));
-        if (next.tonic == posed.tonic && next.item == posed.item)
+        QVERIFY(options.degrees.test(std::size_t(DegreeOf(options.mode, next.tonic, session.Question))));
+        if (next.tonic == posed.tonic && session.Question == item)
             ++repeats;
         posed = next;
+        item = session.Question;
     }
     QCOMPARE(misses, 1000);
     if (anotherExists)
