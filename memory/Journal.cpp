@@ -54,6 +54,10 @@ Journal::Journal(JournalBinding binding, QObject* parent)
     writer_->moveToThread(&thread_);
     connect(writer_, &JournalWriter::Told, this, &Journal::Tell);
     connect(writer_, &JournalWriter::Written, this, &Journal::Written);
+    connect(writer_, &JournalWriter::SessionBegun, this, [this](qint64 id) {
+        if (sessionSent_)
+            runningSession_ = id;
+    });
 }
 
 // What was handed to the writer is written before the program goes.
@@ -89,6 +93,7 @@ void Journal::OptionSwitched()
     if (binding_.keeps())
         return;
     sessionSent_ = false;
+    runningSession_.reset();
     if (thread_.isRunning())
         QMetaObject::invokeMethod(writer_, &JournalWriter::Close);
 }
@@ -98,6 +103,7 @@ void Journal::SessionStarted(long long atMs)
     if (!binding_.keeps())
         return;
     sessionSent_ = true;
+    lastPosedAtMs_ = -1;
     QMetaObject::invokeMethod(Writer(),
                               [writer = writer_, started = UtcMs(atMs), options = OptionsAsJson(binding_.options)] {
                                   writer->StartSession(started, options);
@@ -112,9 +118,16 @@ void Journal::AnswerJudged(const JudgedAnswer& answer)
     // Turned on during a session: the session counts from this question.
     if (!sessionSent_)
         SessionStarted(answer.posedAtMs);
+    // A miss and its corrections share the moment their question was posed.
+    const bool firstAttempt = answer.posedAtMs != lastPosedAtMs_;
     const qint64 answered = UtcMs(answer.answeredAtMs);
-    const AnswerRow row{answered - (answer.answeredAtMs - answer.posedAtMs),
+    if (firstAttempt) {
+        lastPosedAtMs_ = answer.posedAtMs;
+        lastPosedUtcMs_ = answered - (answer.answeredAtMs - answer.posedAtMs);
+    }
+    const AnswerRow row{lastPosedUtcMs_,
                         answered,
+                        answer.answeredAtMs - answer.posedAtMs,
                         answer.tonic,
                         ModeWord(answer.mode),
                         answer.item,
@@ -122,7 +135,8 @@ void Journal::AnswerJudged(const JudgedAnswer& answer)
                         answer.right,
                         answer.hidden,
                         InputName(answer.input),
-                        answer.fromReview};
+                        answer.fromReview,
+                        firstAttempt};
     QMetaObject::invokeMethod(Writer(), [writer = writer_, row] { writer->WriteAnswer(row); });
     SaveReviewQueue();
 }
@@ -157,6 +171,7 @@ void Journal::SessionEnded(SessionEnd how, long long atMs)
     if (!binding_.keeps())
         return;
     sessionSent_ = false;
+    runningSession_.reset();
     QMetaObject::invokeMethod(Writer(), [writer = writer_, ended = UtcMs(atMs), how = QString(EndName(how))] {
         writer->EndSession(ended, how);
     });

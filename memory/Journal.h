@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class JournalWriter;
@@ -58,6 +59,9 @@ public:
     // up the drill.
     void RestoreReviewQueue();
 
+    // The journal's id of the session running, once its row is written.
+    std::optional<qint64> RunningSession() const { return runningSession_; }
+
     // What the drill tells.
     void SessionStarted(long long atMs);
     void AnswerJudged(const JudgedAnswer& answer);
@@ -73,6 +77,9 @@ private:
 
     const JournalBinding binding_;
     bool sessionSent_ = false;   // the writer knows of the session running
+    std::optional<qint64> runningSession_;
+    long long lastPosedAtMs_ = -1;   // of the question answered last, on the drill's clock
+    qint64 lastPosedUtcMs_ = 0;
     bool queueRequested_ = false;   // the queue kept has been asked for
     std::vector<ReviewEntry> savedQueue_;   // the queue as last handed to the writer
     QThread thread_;

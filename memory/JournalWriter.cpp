@@ -49,6 +49,21 @@ const QStringList MigrationSteps[] = {
         " others_to_wait INTEGER NOT NULL,"   // questions to be asked before it is due
         " rights_to_go INTEGER NOT NULL)",   // right first answers that take it out
     },
+    {
+        // The question an answer was given to: the id of the question's first
+        // answer, so that a miss and its corrections count as one question.
+        "ALTER TABLE answers ADD COLUMN question_id INTEGER",
+        // Older journals did not say. An answer opens a question where it is
+        // its session's first, or where the answer before it was right (the
+        // drill moves on only then), or where it was asked something else.
+        "WITH marked AS ("
+        " SELECT id, session_id, CASE WHEN lag(id) OVER w IS NULL OR lag(right) OVER w <> 0"
+        "  OR lag(tonic) OVER w <> tonic OR lag(mode) OVER w <> mode OR lag(item) OVER w <> item"
+        "  THEN id END AS opens"
+        " FROM answers WINDOW w AS (PARTITION BY session_id ORDER BY id)),"
+        " grouped AS (SELECT id, max(opens) OVER (PARTITION BY session_id ORDER BY id) AS question FROM marked)"
+        " UPDATE answers SET question_id = grouped.question FROM grouped WHERE grouped.id = answers.id",
+    },
 };
 constexpr int StepCount = int(std::size(MigrationSteps));
 static_assert(StepCount == JournalWriter::SchemaVersion);
@@ -87,23 +102,36 @@ JournalWriter::~JournalWriter()
 void JournalWriter::StartSession(qint64 startedUtcMs, const QString& options)
 {
     session_ = -1;
+    question_ = -1;
     if (!Open())
         return;
     qint64 id = -1;
     if (Run(QStringLiteral("INSERT INTO sessions (started_utc_ms, options) VALUES (?, ?)"), {startedUtcMs, options},
-            &id))
+            &id)) {
         session_ = id;
+        emit SessionBegun(id);
+    }
 }
 
+// A question's first answer names the question by its own id, which SQLite
+// gives as one more than the largest, within the same statement: another copy
+// of the program writing the same journal cannot come between.
 void JournalWriter::WriteAnswer(const AnswerRow& answer)
 {
     if (session_ < 0)
         return;
-    Run(QStringLiteral("INSERT INTO answers (session_id, posed_utc_ms, answered_utc_ms, answer_ms, tonic, mode, "
-                       "item, answer, right, by_ear, input, from_review) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {session_, answer.posedUtcMs, answer.answeredUtcMs, answer.answeredUtcMs - answer.posedUtcMs, answer.tonic,
-         QString::fromLatin1(answer.mode), answer.item, answer.answer, answer.right, answer.byEar,
-         QString::fromLatin1(answer.input), answer.fromReview});
+    const bool opensQuestion = answer.firstAttempt || question_ < 0;
+    qint64 id = -1;
+    if (Run(QStringLiteral(
+                "INSERT INTO answers (session_id, posed_utc_ms, answered_utc_ms, answer_ms, tonic, mode, "
+                "item, answer, right, by_ear, input, from_review, question_id) VALUES (?, ?, ?, ?, ?, ?, ?, "
+                "?, ?, ?, ?, ?, CASE WHEN ? THEN (SELECT coalesce(max(id), 0) + 1 FROM answers) ELSE ? END)"),
+            {session_, answer.posedUtcMs, answer.answeredUtcMs, answer.answerMs, answer.tonic,
+             QString::fromLatin1(answer.mode), answer.item, answer.answer, answer.right, answer.byEar,
+             QString::fromLatin1(answer.input), answer.fromReview, opensQuestion, question_},
+            &id)
+        && opensQuestion)
+        question_ = id;
 }
 
 // The whole queue at once, in one transaction: it is a handful of rows, and a
@@ -169,6 +197,7 @@ void JournalWriter::Close()
 {
     open_ = false;
     session_ = -1;
+    question_ = -1;
     CloseConnection();
 }
 

@@ -24,6 +24,7 @@ const char* ModeWord(DrillMode mode);
 struct AnswerRow {
     qint64 posedUtcMs = 0;
     qint64 answeredUtcMs = 0;
+    qint64 answerMs = 0;   // from the question's posing, on the drill's clock
     int tonic = 0;
     const char* mode = "";
     int item = 0;
@@ -32,6 +33,7 @@ struct AnswerRow {
     bool byEar = false;
     const char* input = "";
     bool fromReview = false;
+    bool firstAttempt = true;   // the question's first answer; else a correction of a miss
 };
 
 class JournalWriter : public QObject {
@@ -39,7 +41,7 @@ class JournalWriter : public QObject {
 
 public:
     // The version of the journal's tables that this program writes.
-    static constexpr int SchemaVersion = 2;
+    static constexpr int SchemaVersion = 3;
 
     explicit JournalWriter(QString path);
     ~JournalWriter() override;
@@ -58,6 +60,7 @@ public:
 signals:
     void Told(const QString& text);
     void Written();   // a change is in the database
+    void SessionBegun(qint64 id);   // the row of the session started last is in the database
 
 private:
     enum class Verdict { Ready, Damaged, Newer, Unwritable };
@@ -78,5 +81,6 @@ private:
     bool open_ = false;
     bool failed_ = false;
     qint64 session_ = -1;
+    qint64 question_ = -1;   // the id of the answer that opened the question answered last
     std::map<QString, QSqlQuery> prepared_;   // each statement parsed once
 };

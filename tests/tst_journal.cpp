@@ -123,6 +123,7 @@ private slots:
     void turnedOnDuringASessionTheSessionCountsFromThere();
     void theReviewQueueIsKeptAcrossARestart();
     void aJournalOfTheFirstVersionIsBroughtUpToDate();
+    void aJournalOfTheLastVersionGroupsItsAnswersIntoQuestions();
 
 private:
     QString JournalFile() const { return userFolders().Data() + "/ladovik/journal.sqlite"; }
@@ -160,10 +161,13 @@ void JournalTest::aSessionIsWrittenRowByRow()
     const QString journal = JournalFile();
     QTRY_COMPARE(JournalRows(journal, "SELECT id, ended_by FROM sessions"), QStringList({"1 time limit"}));
     QCOMPARE(JournalRows(journal,
-                         "SELECT session_id, answer_ms, tonic, mode, item, answer, right, by_ear, input "
+                         "SELECT session_id, answer_ms, tonic, mode, item, answer, right, by_ear, input, question_id "
                          "FROM answers ORDER BY id"),
-             QStringList({"1 1500 0 degree 4 4 1 0 click", "1 700 0 degree 2 4 0 0 piano key",
-                          "1 1000 0 degree 2 2 1 0 midi", "1 2000 0 degree 9 9 1 1 click"}));
+             QStringList({"1 1500 0 degree 4 4 1 0 click 1", "1 700 0 degree 2 4 0 0 piano key 2",
+                          "1 1000 0 degree 2 2 1 0 midi 2", "1 2000 0 degree 9 9 1 1 click 4"}));
+    // A miss and its correction are one question, posed once.
+    QCOMPARE(JournalRows(journal, "SELECT count(DISTINCT posed_utc_ms) FROM answers WHERE question_id = 2"),
+             QStringList({"1"}));
     // Answer times in UTC: within this test's run, each after its question.
     const QStringList times = JournalRows(journal, "SELECT posed_utc_ms, answered_utc_ms FROM answers ORDER BY id");
     for (const QString& row : times) {
@@ -386,10 +390,51 @@ void JournalTest::aJournalOfTheFirstVersionIsBroughtUpToDate()
     AnswerOnce();
     Restart();
 
-    QCOMPARE(JournalRows(journal, "PRAGMA user_version"), QStringList({"2"}));
-    QCOMPARE(JournalRows(journal, "SELECT id, item, from_review FROM answers ORDER BY id"),
-             QStringList({"1 4 0", "2 5 0"}));
+    QCOMPARE(JournalRows(journal, "PRAGMA user_version"), QStringList({QString::number(JournalWriter::SchemaVersion)}));
+    QCOMPARE(JournalRows(journal, "SELECT id, item, from_review, question_id FROM answers ORDER BY id"),
+             QStringList({"1 4 0 1", "2 5 0 2"}));
     QCOMPARE(JournalRows(journal, "SELECT count(*) FROM review_queue"), QStringList({"0"}));
+    QVERIFY(desktop().messages.isEmpty());
+}
+
+// Before answers named their question, a question was the answers of one
+// session from one right answer to the next: two programs writing at once
+// interleave their sessions' rows, and a new session opens a new question.
+void JournalTest::aJournalOfTheLastVersionGroupsItsAnswersIntoQuestions()
+{
+    const QString journal = JournalFile();
+    WriteFile(journal, QByteArray());
+    QStringList statements{
+        "CREATE TABLE sessions (id INTEGER PRIMARY KEY, started_utc_ms INTEGER NOT NULL, ended_utc_ms INTEGER, "
+        "ended_by TEXT, options TEXT NOT NULL)",
+        "CREATE TABLE answers (id INTEGER PRIMARY KEY, session_id INTEGER NOT NULL REFERENCES sessions(id), "
+        "posed_utc_ms INTEGER NOT NULL, answered_utc_ms INTEGER NOT NULL, answer_ms INTEGER NOT NULL, "
+        "tonic INTEGER NOT NULL, mode TEXT NOT NULL, item INTEGER NOT NULL, answer INTEGER NOT NULL, "
+        "right INTEGER NOT NULL, by_ear INTEGER NOT NULL, input TEXT NOT NULL)",
+        "CREATE INDEX answers_by_time ON answers (answered_utc_ms)",
+        "ALTER TABLE answers ADD COLUMN from_review INTEGER NOT NULL DEFAULT 0",
+        "CREATE TABLE review_queue (position INTEGER PRIMARY KEY, tonic INTEGER NOT NULL, mode TEXT NOT NULL, "
+        "item INTEGER NOT NULL, others_to_wait INTEGER NOT NULL, rights_to_go INTEGER NOT NULL)",
+        "INSERT INTO sessions VALUES (1, 1000, 9000, 'stop', '{}'), (2, 1500, 9000, 'stop', '{}'), "
+        "(3, 10000, NULL, NULL, '{}')"};
+    // id, session, item, right: session 2 runs beside session 1.
+    const int rows[][4] = {{1, 1, 4, 1}, {2, 1, 2, 0}, {3, 1, 2, 0}, {4, 2, 7, 0}, {5, 1, 2, 1},
+                           {6, 2, 7, 1}, {7, 1, 9, 0}, {8, 3, 9, 0}, {9, 3, 5, 1}};
+    for (const auto& row : rows)
+        statements << QString("INSERT INTO answers VALUES (%1, %2, %1, %1, 0, 0, 'degree', %3, 0, %4, 0, 'click', 0)")
+                          .arg(row[0])
+                          .arg(row[1])
+                          .arg(row[2])
+                          .arg(row[3]);
+    statements << "PRAGMA user_version=2";
+    for (const QString& statement : statements)
+        QCOMPARE(JournalRows(journal, statement), QStringList());
+    AnswerOnce();
+    Restart();   // all written
+
+    QCOMPARE(JournalRows(journal, "PRAGMA user_version"), QStringList({QString::number(JournalWriter::SchemaVersion)}));
+    QCOMPARE(JournalRows(journal, "SELECT id, question_id FROM answers ORDER BY id"),
+             QStringList({"1 1", "2 2", "3 2", "4 4", "5 2", "6 4", "7 7", "8 8", "9 9", "10 10"}));
     QVERIFY(desktop().messages.isEmpty());
 }
 

@@ -21,7 +21,7 @@ void WriteFixture(const QString& path)
     JournalWriter writer(path);
     auto answer
         = [&writer](qint64 at, int tonic, const char* mode, int item, int answer, bool right, int ms, bool byEar) {
-              writer.WriteAnswer({at - ms, at, tonic, mode, item, answer, right, byEar, "click"});
+              writer.WriteAnswer({at - ms, at, ms, tonic, mode, item, answer, right, byEar, "click"});
           };
     writer.StartSession(Now - 10 * Day, "{}");
     answer(Now - 10 * Day + 1000, 0, "degree", 4, 4, true, 1000, false);   // E over C: 3, right

@@ -27,9 +27,10 @@ void WriteFixture(const QString& path)
     const qint64 yesterday = QDateTime::currentMSecsSinceEpoch() - 24 * 3600 * 1000;
     JournalWriter writer(path);
     writer.StartSession(yesterday, Options);
-    writer.WriteAnswer({yesterday + 1000, yesterday + 2000, 0, "degree", 4, 4, true, false, "click"});
-    writer.WriteAnswer({yesterday + 2000, yesterday + 5000, 2, "degree", 0, 9, false, false, "piano key"});
-    writer.WriteAnswer({yesterday + 2000, yesterday + 7000, 2, "degree", 0, 10, true, false, "midi", true});
+    writer.WriteAnswer({yesterday + 1000, yesterday + 2000, 1000, 0, "degree", 4, 4, true, false, "click"});
+    writer.WriteAnswer({yesterday + 2000, yesterday + 5000, 3000, 2, "degree", 0, 9, false, false, "piano key"});
+    writer.WriteAnswer(
+        {yesterday + 2000, yesterday + 7000, 5000, 2, "degree", 0, 10, true, false, "midi", true, false});
     writer.EndSession(yesterday + 8000, "stop");
     writer.Close();
 }
