@@ -17,7 +17,9 @@ Usage: bench/run.py BUILD_DIR [--runs N] [--idle-seconds S] [--sound-runs N] [--
 6. key press and MIDI note-on to judged answer (median, min, max; the
    benchmark says how many and how);
 7. the progress window opened on a journal of 100,000 answers over 365 days,
-   and a period chosen in it.
+   and a period chosen in it; then one answer of a running session with the
+   window open on "всё время" against the same with it closed, in turns: to
+   the judgement drawn, and to the journal written and every window drawn.
 Program and reference runs are interleaved; each figure is the median of the runs.
 With --baseline, the start-up probe of another build (an earlier commit, say)
 runs interleaved with the two as well, and so does its answer benchmark with this

@@ -149,6 +149,12 @@ void TForm3::ChooseDegrees(const DegreeSet& degrees)
                 boxes[degree]->setChecked(checked);
 }
 
+void TForm3::PractiseDegrees(const DegreeSet& degrees)
+{
+    ChooseDegrees(degrees);
+    CheckBox10->setChecked(true);
+}
+
 // "Все"
 void TForm3::Button3Click()
 {

@@ -45,6 +45,8 @@ public:
     QList<QCheckBox*> DegreeBoxes() const;
     // Checks exactly these degrees; none checks all.
     void ChooseDegrees(const DegreeSet& degrees);
+    // Asks only these degrees, and brings the missed questions back ("Повторять ошибки").
+    void PractiseDegrees(const DegreeSet& degrees);
 
     void CheckBox3Click();
     void CheckBox7Click();

@@ -58,7 +58,8 @@ inline ValueAxis ValueAxisFor(double largest, int intervals)
         }
 }
 
-// A chart of each day's per cent right and median answer time.
+// A chart of each day's share of questions answered right at the first try,
+// the median time to the right answer and the minutes practised.
 class DayChart {
 public:
     virtual ~DayChart() = default;

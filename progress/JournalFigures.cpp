@@ -12,10 +12,13 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 namespace {
 
 constexpr qint64 MsPerDay = 24 * 60 * 60 * 1000;
+// The first version of the journal whose answers name their question.
+constexpr int QuestionsNamed = 3;
 
 // Whole local days since the epoch.
 qint64 LocalDay(qint64 utcMs, qint64 offsetMs)
@@ -42,126 +45,271 @@ std::optional<qint64> PeriodStart(Period period, qint64 nowUtcMs, qint64 offsetM
     return std::nullopt;
 }
 
-long long Median(std::vector<long long>& values)
-{
-    if (values.empty())
-        return 0;
-    const auto middle = values.begin() + values.size() / 2;
-    std::nth_element(values.begin(), middle, values.end());
-    if (values.size() % 2)
-        return *middle;
-    return (*std::max_element(values.begin(), middle) + *middle) / 2;
-}
+// Times kept sorted as far as they were asked for: a median after a few new
+// times merges them in, in one pass.
+class Times {
+public:
+    void Add(qint64 ms) { values_.push_back(ms); }
 
-struct Times {
-    Tally tally;
-    std::vector<long long> ms;
+    long long Median()
+    {
+        if (sorted_ < values_.size()) {
+            const auto added = values_.begin() + std::ptrdiff_t(sorted_);
+            std::sort(added, values_.end());
+            std::inplace_merge(values_.begin(), added, values_.end());
+            sorted_ = values_.size();
+        }
+        if (values_.empty())
+            return 0;
+        const std::size_t middle = values_.size() / 2;
+        return values_.size() % 2 ? values_[middle] : (values_[middle - 1] + values_[middle]) / 2;
+    }
 
-    void Add(const JournalAnswer& answer)
-    {
-        tally.answers += 1;
-        tally.right += answer.right;
-        ms.push_back(answer.answerMs);
-    }
-    Tally Done()
-    {
-        tally.medianMs = Median(ms);
-        return tally;
-    }
+private:
+    std::vector<qint64> values_;
+    std::size_t sorted_ = 0;
 };
 
 }   // namespace
+
+// The figures of one period and filter, added up answer by answer in the
+// journal's order, so that new answers are added to them and nothing is
+// counted again.
+class JournalAnswers::Sums {
+public:
+    struct Scope {
+        Period period = Period::All;
+        std::optional<qint64> start;
+        std::optional<qint64> session;
+        AnswerFilter filter;
+        qint64 offsetMs = 0;
+
+        bool operator==(const Scope& other) const
+        {
+            return std::tie(period, start, session, filter.mode, filter.byEar, offsetMs)
+                == std::tie(other.period, other.start, other.session, other.filter.mode, other.filter.byEar,
+                            other.offsetMs);
+        }
+    };
+
+    explicit Sums(Scope scope)
+        : scope_(std::move(scope))
+    {
+    }
+
+    const Scope& scope() const { return scope_; }
+
+    // Adds the answers not yet taken.
+    void Take(const std::vector<Question>& questions, const std::vector<Answer>& answers)
+    {
+        for (; taken_ < answers.size(); ++taken_) {
+            const Answer& answer = answers[taken_];
+            const Question& question = questions[answer.question];
+            if (!Holds(question))
+                continue;
+            degrees_[question.asked].Take(answer);
+            days_[LocalDay(question.posedUtcMs, scope_.offsetMs)].Take(answer);
+            if (!answer.right)
+                confusions_[question.asked][answer.answered] += 1;
+        }
+    }
+
+    JournalFigures Figures()
+    {
+        JournalFigures figures;
+        for (int degree = 0; degree < PitchClassCount; ++degree)
+            figures.degrees[degree] = degrees_[degree].Done();
+        figures.confusions = confusions_;
+        figures.days.reserve(days_.size());
+        for (auto& [day, running] : days_)
+            figures.days.push_back({QDate(1970, 1, 1).addDays(day), running.Done()});
+        return figures;
+    }
+
+private:
+    struct Running {
+        Tally tally;
+        Times times;
+
+        void Take(const Answer& answer)
+        {
+            tally.questions += answer.opens;
+            tally.firstTry += answer.opens && answer.right;
+            tally.solved += answer.solves;
+            tally.answers += 1;
+            tally.wrong += !answer.right;
+            tally.spentMs += answer.spentMs;
+            if (answer.solves)
+                times.Add(answer.answerMs);
+        }
+        Tally Done()
+        {
+            tally.medianMs = times.Median();
+            return tally;
+        }
+    };
+
+    bool Holds(const Question& question) const
+    {
+        return (scope_.period != Period::ThisSession || (scope_.session && question.session == *scope_.session))
+            && (!scope_.start || question.posedUtcMs >= *scope_.start)
+            && (!scope_.filter.mode || question.mode == *scope_.filter.mode)
+            && (!scope_.filter.byEar || question.byEar == *scope_.filter.byEar);
+    }
+
+    const Scope scope_;
+    std::size_t taken_ = 0;
+    std::array<Running, PitchClassCount> degrees_;
+    std::map<qint64, Running> days_;
+    std::array<std::array<int, PitchClassCount>, PitchClassCount> confusions_{};
+};
 
 JournalAnswers::JournalAnswers(QString path)
     : path_(std::move(path))
 {
 }
 
+JournalAnswers::~JournalAnswers() = default;
+
 bool JournalAnswers::Update()
 {
     if (!QFileInfo::exists(path_)) {
-        answers_.clear();
+        Forget();
         return readable_ = true;
     }
     return readable_ = Read();
 }
 
-// The answers come as three numbers each, the small ones packed into one: a
+void JournalAnswers::Forget()
+{
+    questions_.clear();
+    answers_.clear();
+    questionIndex_.clear();
+    lastId_ = 0;
+    lastPosedUtcMs_ = 0;
+    sums_.reset();
+}
+
+// The answers come as five numbers each, the small ones packed into one: a
 // year of practice is read in one pass without a value object per column.
 bool JournalAnswers::Read()
 {
     return WithReadOnlyJournal(path_, [this](QSqlDatabase& database) {
         QSqlQuery query(database);
         query.setForwardOnly(true);
-        const qint64 last = answers_.empty() ? 0 : answers_.back().id;
-        if (!query.exec(QStringLiteral("SELECT coalesce(max(id), 0), (SELECT coalesce(max(id), 0) FROM sessions) "
-                                       "FROM answers"))
-            || !query.next())
+        if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
             return false;
-        const qint64 newest = query.value(0).toLongLong();
-        lastSession_ = query.value(1).toLongLong();
-        if (newest < last)
-            answers_.clear();   // taken away: read again from the start
-        const qint64 from = answers_.empty() ? 0 : answers_.back().id;
-        newerVersion_ = query.exec(QStringLiteral("PRAGMA user_version")) && query.next()
-            && query.value(0).toInt() > JournalWriter::SchemaVersion;
+        const int version = query.value(0).toInt();
+        newerVersion_ = version > JournalWriter::SchemaVersion;
+        // Cleared, set aside or given question ids since: read again from the start.
+        const bool same = version == version_
+            && (lastId_ == 0
+                || (query.exec(QStringLiteral("SELECT posed_utc_ms FROM answers WHERE id = %1").arg(lastId_))
+                    && query.next() && query.value(0).toLongLong() == lastPosedUtcMs_));
+        if (!same)
+            Forget();
+        version_ = version;
+        // An answer of an older journal is a question of its own until the
+        // writer names its question.
+        const QString questionId
+            = version >= QuestionsNamed ? QStringLiteral("coalesce(question_id, id)") : QStringLiteral("id");
         if (!query.exec(
-                QStringLiteral("SELECT id, session_id, answered_utc_ms, answer_ms + 4294967296 * ("
+                QStringLiteral("SELECT id, session_id, posed_utc_ms, %1, answer_ms + 4294967296 * ("
                                " CASE WHEN mode = 'degree' THEN (item - tonic + 12) % 12 ELSE item END"
                                " + 16 * CASE WHEN mode = 'degree' THEN answer ELSE (answer - tonic + 12) % 12 END"
                                " + 256 * (right <> 0) + 512 * (by_ear <> 0) + 1024 * (mode = 'note'))"
-                               " FROM answers WHERE id > %1 AND tonic BETWEEN 0 AND 11 AND item BETWEEN 0 AND 11"
+                               " FROM answers WHERE id > %2 AND tonic BETWEEN 0 AND 11 AND item BETWEEN 0 AND 11"
                                " AND answer BETWEEN 0 AND 11 AND answer_ms BETWEEN 0 AND 4294967295 ORDER BY id")
-                    .arg(from)))
+                    .arg(questionId)
+                    .arg(lastId_)))
             return false;
         while (query.next()) {
-            const qint64 packed = query.value(3).toLongLong();
+            const qint64 packed = query.value(4).toLongLong();
             const qint64 flags = packed >> 32;
-            JournalAnswer answer;
-            answer.id = query.value(0).toLongLong();
-            answer.session = query.value(1).toLongLong();
-            answer.answeredUtcMs = query.value(2).toLongLong();
+            Question asked;
+            asked.session = query.value(1).toLongLong();
+            asked.posedUtcMs = query.value(2).toLongLong();
+            asked.asked = int(flags & 15);
+            asked.mode = flags & 1024 ? DrillMode::Note : DrillMode::Degree;
+            asked.byEar = flags & 512;
+            Answer answer;
             answer.answerMs = packed & 0xffffffff;
-            answer.asked = int(flags & 15);
             answer.answered = int((flags >> 4) & 15);
             answer.right = flags & 256;
-            answer.byEar = flags & 512;
-            answer.mode = flags & 1024 ? DrillMode::Note : DrillMode::Degree;
-            answers_.push_back(answer);
+            Add(query.value(3).toLongLong(), asked, answer);
+            lastId_ = query.value(0).toLongLong();
+            lastPosedUtcMs_ = asked.posedUtcMs;
         }
         return true;
     });
 }
 
-JournalFigures JournalAnswers::Figures(Period period, const AnswerFilter& filter, qint64 nowUtcMs) const
+// A question is known by its first answer; a later one adds to it only what
+// it changed: its time, and whether it is now answered right.
+void JournalAnswers::Add(qint64 questionId, const Question& asked, const Answer& given)
 {
-    JournalFigures figures;
+    const auto [found, opens] = questionIndex_.try_emplace(questionId, questions_.size());
+    if (opens)
+        questions_.push_back(asked);
+    Question& question = questions_[found->second];
+    Answer answer = given;
+    answer.question = found->second;
+    answer.opens = opens;
+    answer.solves = answer.right && !question.solved;
+    answer.spentMs = std::max<qint64>(answer.answerMs - question.lastMs, 0);
+    question.solved = question.solved || answer.right;
+    question.lastMs = std::max(question.lastMs, answer.answerMs);
+    answers_.push_back(answer);
+}
+
+JournalFigures JournalAnswers::Figures(Period period, const AnswerFilter& filter, qint64 nowUtcMs,
+                                       std::optional<qint64> session)
+{
+    const qint64 offsetMs = qint64(QDateTime::fromMSecsSinceEpoch(nowUtcMs).offsetFromUtc()) * 1000;
+    Sums::Scope scope{period, PeriodStart(period, nowUtcMs, offsetMs), session, filter, offsetMs};
+    if (!sums_ || !(sums_->scope() == scope))
+        sums_ = std::make_unique<Sums>(std::move(scope));
+    sums_->Take(questions_, answers_);
+    JournalFigures figures = sums_->Figures();
     figures.readable = readable_;
     figures.newerVersion = newerVersion_;
-    const qint64 offsetMs = qint64(QDateTime::fromMSecsSinceEpoch(nowUtcMs).offsetFromUtc()) * 1000;
-    const std::optional<qint64> start = PeriodStart(period, nowUtcMs, offsetMs);
-    std::array<Times, PitchClassCount> degrees;
-    std::map<qint64, Times> days;
-    for (const JournalAnswer& answer : answers_) {
-        if ((start && answer.answeredUtcMs < *start)
-            || (period == Period::ThisSession && answer.session != lastSession_)
-            || (filter.mode && answer.mode != *filter.mode) || (filter.byEar && answer.byEar != *filter.byEar))
-            continue;
-        degrees[answer.asked].Add(answer);
-        days[LocalDay(answer.answeredUtcMs, offsetMs)].Add(answer);
-        if (!answer.right)
-            figures.confusions[answer.asked][answer.answered] += 1;
-    }
-    for (int degree = 0; degree < PitchClassCount; ++degree)
-        figures.degrees[degree] = degrees[degree].Done();
-    for (auto& [day, times] : days)
-        figures.days.push_back({QDate(1970, 1, 1).addDays(day), times.Done()});
     return figures;
 }
 
-JournalFigures ReadJournalFigures(const QString& path, Period period, const AnswerFilter& filter, qint64 nowUtcMs)
+JournalFigures ReadJournalFigures(const QString& path, Period period, const AnswerFilter& filter, qint64 nowUtcMs,
+                                  std::optional<qint64> session)
 {
     JournalAnswers answers(path);
     answers.Update();
-    return answers.Figures(period, filter, nowUtcMs);
+    return answers.Figures(period, filter, nowUtcMs, session);
+}
+
+Advice AdviceFrom(const JournalFigures& figures, int most)
+{
+    Advice advice;
+    for (int degree = 0; degree < PitchClassCount; ++degree) {
+        const int questions = figures.degrees[degree].questions;
+        if (questions >= QuestionsToJudge)
+            advice.weakest.push_back(degree);
+        else if (questions > 0)
+            advice.unjudged += 1;
+    }
+    // Shares compared exactly, not as rounded per cents.
+    std::stable_sort(advice.weakest.begin(), advice.weakest.end(), [&figures](int a, int b) {
+        const Tally& x = figures.degrees[a];
+        const Tally& y = figures.degrees[b];
+        const qint64 left = qint64(x.firstTry) * y.questions;
+        const qint64 right = qint64(y.firstTry) * x.questions;
+        return left != right ? left < right : x.medianMs > y.medianMs;
+    });
+    advice.weakest.resize(std::min<std::size_t>(advice.weakest.size(), std::size_t(most)));
+
+    for (int asked = 0; asked < PitchClassCount; ++asked)
+        for (int answered = 0; answered < PitchClassCount; ++answered)
+            if (const int count = figures.confusions[asked][answered])
+                advice.confusions.push_back({asked, answered, count});
+    std::stable_sort(advice.confusions.begin(), advice.confusions.end(),
+                     [](const Confusion& a, const Confusion& b) { return a.count > b.count; });
+    advice.confusions.resize(std::min<std::size_t>(advice.confusions.size(), std::size_t(most)));
+    return advice;
 }

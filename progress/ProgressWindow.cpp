@@ -3,6 +3,7 @@
 
 #include "app/Application.h"
 #include "memory/Journal.h"
+#include "memory/RememberedSettings.h"
 #include "platform/Desktop.h"
 #include "platform/Modules.h"
 #include "platform/PlaceBeside.h"
@@ -13,12 +14,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPointer>
 #include <QScreen>
+#include <QSettings>
 #include <QStandardPaths>
-#include <QTimer>
 
 namespace {
 
@@ -28,17 +29,30 @@ QColor ColourOfPercent(int percent)
     return QColor::fromHsv(120 * percent / 100, 90, 250);
 }
 
-QTableWidgetItem* Cell(const QString& text)
+// The cells are made once and then only changed: one whose text and colour
+// stay as they were is not drawn again.
+void SetCell(QTableWidget& table, int row, int column, const QString& text, const QBrush& background)
 {
-    auto* item = new QTableWidgetItem(text);
-    item->setTextAlignment(Qt::AlignCenter);
-    return item;
+    QTableWidgetItem* item = table.item(row, column);
+    if (!item) {
+        item = new QTableWidgetItem;
+        item->setTextAlignment(Qt::AlignCenter);
+        table.setItem(row, column, item);
+    }
+    item->setText(text);
+    item->setBackground(background);
 }
 
-// The twelve degrees one above the other with nothing to scroll.
-void FitTwelveRows(QTableWidget& table)
+// The twelve degrees one above the other with nothing to scroll, each column
+// as wide as its title or a count of `digits`: sized once, where sizing to the
+// contents would measure the whole table again at every changed cell.
+void FitTwelveRows(QTableWidget& table, int digits)
 {
-    table.horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    QHeaderView& columns = *table.horizontalHeader();
+    columns.setSectionResizeMode(QHeaderView::Fixed);
+    const int count = table.fontMetrics().horizontalAdvance(QString(digits, u'0')) + table.fontMetrics().height();
+    for (int column = 0; column < table.columnCount(); ++column)
+        columns.resizeSection(column, std::max(columns.sectionSizeHint(column), count));
     table.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table.verticalHeader()->setDefaultSectionSize(table.fontMetrics().height() + 6);
     table.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -51,6 +65,50 @@ QString Seconds(long long ms)
     return QString::number(ms / 1000.0, 'f', 1);
 }
 
+// "1 раз", "3 раза", "36 раз".
+QString TimesText(int count)
+{
+    const int tens = count % 100;
+    const int units = count % 10;
+    const bool few = units >= 2 && units <= 4 && (tens < 12 || tens > 14);
+    return QString::number(count) + (few ? QStringLiteral(" раза") : QStringLiteral(" раз"));
+}
+
+QString WeakestText(const Advice& advice, const JournalFigures& figures)
+{
+    if (advice.weakest.empty())
+        return QStringLiteral("Чтобы назвать слабые ступени, нужно хотя бы %1 вопросов на ступень, а их пока меньше.")
+            .arg(QuestionsToJudge);
+    QStringList degrees;
+    for (int degree : advice.weakest)
+        degrees << QStringLiteral("%1 — %2 %").arg(DegreeNames[degree]).arg(figures.degrees[degree].PercentFirstTry());
+    QString text = QStringLiteral("Слабее всего (верно с первого раза): %1.").arg(degrees.join(QStringLiteral(", ")));
+    if (advice.unjudged > 0)
+        text += QStringLiteral(" Ступени, спрошенные меньше %1 раз, не оцениваются.").arg(QuestionsToJudge);
+    return text;
+}
+
+QString ConfusionsText(const Advice& advice)
+{
+    if (advice.confusions.empty())
+        return QStringLiteral("Ошибок нет.");
+    QStringList confusions;
+    for (const Confusion& confusion : advice.confusions)
+        confusions << QStringLiteral("%1 → %2: %3")
+                          .arg(DegreeNames[confusion.asked], DegreeNames[confusion.answered],
+                               TimesText(confusion.count));
+    return QStringLiteral("Чаще всего путаете (спрошено → ответ): %1.").arg(confusions.join(QStringLiteral("; ")));
+}
+
+// A frame beside an empty one at its own corner is itself, moved and shrunk
+// as little as it takes to lie wholly inside `available`.
+QRect OnScreen(const QRect& frame, const QRect& available)
+{
+    return PlaceBeside(QRect(frame.topLeft(), QSize(0, 0)), frame.size(), available);
+}
+
+const QString PlaceKey = QStringLiteral("progressWindow/place");
+
 // The user's documents folder, or the home folder where it does not exist: a
 // folder the file dialog cannot open would leave it in the program's own, where
 // a user may not write.
@@ -62,69 +120,100 @@ QString ExportFolder()
 
 }   // namespace
 
-ProgressWindow::ProgressWindow(Journal& journal, QString chartModulePath, QWidget* owner)
+ProgressWindow::ProgressWindow(Journal& journal, QString chartModulePath, std::function<bool()> remembers,
+                               QWidget* owner)
     : QDialog(owner, Qt::Window)
     , journal_(journal)
+    , remembers_(std::move(remembers))
     , chartModulePath_(std::move(chartModulePath))
     , answers_(Journal::FilePath())
 {
     setupUi(this);
     PeriodBox->setCurrentIndex(int(Period::Week));
     DegreeTable->setRowCount(PitchClassCount);
-    DegreeTable->setColumnCount(4);
-    DegreeTable->setHorizontalHeaderLabels({QStringLiteral("Ответов"), QStringLiteral("Верно, %"),
-                                            QStringLiteral("Медиана, с"), QStringLiteral("Ошибок")});
+    DegreeTable->setColumnCount(5);
+    DegreeTable->setHorizontalHeaderLabels({QStringLiteral("Вопросов"), QStringLiteral("С первого раза, %"),
+                                            QStringLiteral("Медиана, с"), QStringLiteral("Ошибок"),
+                                            QStringLiteral("Ответов")});
     DegreeTable->setVerticalHeaderLabels(DegreeNames);
     ConfusionTable->setRowCount(PitchClassCount);
     ConfusionTable->setColumnCount(PitchClassCount);
     ConfusionTable->setHorizontalHeaderLabels(DegreeNames);
     ConfusionTable->setVerticalHeaderLabels(DegreeNames);
-    for (QTableWidget* table : {DegreeTable, ConfusionTable})
-        FitTwelveRows(*table);
+    FitTwelveRows(*DegreeTable, 6);
+    FitTwelveRows(*ConfusionTable, 4);
 
     for (QComboBox* box : {PeriodBox, DrillBox, AskedBox})
         BindHandler(box, &QComboBox::currentIndexChanged, this, &ProgressWindow::Refresh);
     BindHandler(ExportButton, &QPushButton::clicked, this, &ProgressWindow::ExportButtonClick);
     BindHandler(ClearButton, &QPushButton::clicked, this, &ProgressWindow::ClearButtonClick);
+    BindHandler(PracticeButton, &QPushButton::clicked, this, &ProgressWindow::PracticeButtonClick);
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::close);
-    // A burst of answers is read once, when the burst is over.
+    // A burst of answers is read once, when the burst is over; and only once
+    // the drill window has drawn the judgement, which a zero timer waits for.
+    refreshLater_.setSingleShot(true);
+    refreshLater_.setInterval(0);
+    connect(&refreshLater_, &QTimer::timeout, this, &ProgressWindow::Refresh);
     connect(&journal_, &Journal::Written, this, [this] {
-        if (!isVisible() || refreshPending_)
-            return;
-        refreshPending_ = true;
-        QTimer::singleShot(0, this, [this] {
-            refreshPending_ = false;
-            Refresh();
-        });
+        if (isVisible())
+            refreshLater_.start();
+    });
+    // The program may end with the window open: its place is kept then too.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (isVisible())
+            RememberPlace();
     });
 }
 
 ProgressWindow::~ProgressWindow() = default;
 
-// The first time beside the drill window, wholly on the screen; later where
-// the learner left it.
 void ProgressWindow::Open()
 {
     if (!placed_)
-        PlaceBesideOwner();
+        Place();
     placed_ = true;
     show();
     raise();
     activateWindow();
 }
 
-// Before its first showing the window has no frame of its own: the window
-// manager gives it the owner's decorations, so its frame is estimated from those.
-void ProgressWindow::PlaceBesideOwner()
+// The first time where the learner left it, where the settings are kept and it
+// was left somewhere, wholly on a screen; else beside the drill window, wholly
+// on its screen. Before its first showing the window has no frame of its own:
+// the window manager gives it the owner's decorations, so its frame is
+// estimated from those.
+void ProgressWindow::Place()
 {
     const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-    if (!owner || !owner->screen())
+    const QScreen* ownerScreen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+    const QSize decorations = owner ? owner->frameGeometry().size() - owner->size() : QSize(0, 0);
+    QRect frame;
+    if (const std::optional<QRect> place = RememberedPlace()) {
+        frame = QRect(place->topLeft(), place->size() + decorations);
+        const QScreen* screen = QGuiApplication::screenAt(frame.center());
+        frame = OnScreen(frame, (screen ? screen : ownerScreen)->availableGeometry());
+    } else if (owner) {
+        frame = PlaceBeside(owner->frameGeometry(), size() + decorations, ownerScreen->availableGeometry());
+    } else {
         return;
-    const QRect ownerFrame = owner->frameGeometry();
-    const QSize decorations = ownerFrame.size() - owner->size();
-    const QRect frame = PlaceBeside(ownerFrame, size() + decorations, owner->screen()->availableGeometry());
+    }
     resize(frame.size() - decorations);
     move(frame.topLeft());   // a window's position is its frame's
+}
+
+std::optional<QRect> ProgressWindow::RememberedPlace() const
+{
+    if (!remembers_())
+        return std::nullopt;
+    const QRect place = QSettings(RememberedSettings::FilePath(), QSettings::IniFormat).value(PlaceKey).toRect();
+    return place.isValid() ? std::optional(place) : std::nullopt;
+}
+
+// Kept with the settings, in their file, and only while they are kept.
+void ProgressWindow::RememberPlace()
+{
+    if (placed_ && remembers_())
+        QSettings(RememberedSettings::FilePath(), QSettings::IniFormat).setValue(PlaceKey, QRect(pos(), size()));
 }
 
 void ProgressWindow::showEvent(QShowEvent* event)
@@ -132,6 +221,12 @@ void ProgressWindow::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     LoadChart();
     Refresh();
+}
+
+void ProgressWindow::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    RememberPlace();
 }
 
 // Qt Charts costs start-up time, so it comes with the first showing.
@@ -160,12 +255,17 @@ AnswerFilter ProgressWindow::Filter() const
     return filter;
 }
 
+// "Эта сессия" is the session running; with none there is nothing to show.
 void ProgressWindow::Refresh()
 {
     answers_.Update();
-    figures_ = answers_.Figures(Period(PeriodBox->currentIndex()), Filter(), QDateTime::currentMSecsSinceEpoch());
+    const Period period = Period(PeriodBox->currentIndex());
+    const std::optional<qint64> session = journal_.RunningSession();
+    FiguresStack->setCurrentWidget(period == Period::ThisSession && !session ? IdlePage : FiguresPage);
+    figures_ = answers_.Figures(period, Filter(), QDateTime::currentMSecsSinceEpoch(), session);
     ShowDegrees();
     ShowConfusions();
+    ShowAdvice();
     if (chart_)
         chart_->Show(figures_.days);
     ShowWhetherWritten();
@@ -191,16 +291,14 @@ void ProgressWindow::ShowDegrees()
 {
     for (int degree = 0; degree < PitchClassCount; ++degree) {
         const Tally& tally = figures_.degrees[degree];
-        const bool any = tally.answers > 0;
-        const QStringList texts{QString::number(tally.answers), any ? QString::number(tally.PercentRight()) : QString(),
-                                any ? Seconds(tally.medianMs) : QString(),
-                                any ? QString::number(tally.answers - tally.right) : QString()};
-        for (int column = 0; column < texts.size(); ++column) {
-            QTableWidgetItem* cell = Cell(texts[column]);
-            if (any)
-                cell->setBackground(ColourOfPercent(tally.PercentRight()));
-            DegreeTable->setItem(degree, column, cell);
-        }
+        const bool any = tally.questions > 0;
+        const QStringList texts{
+            QString::number(tally.questions), any ? QString::number(tally.PercentFirstTry()) : QString(),
+            tally.solved ? Seconds(tally.medianMs) : QString(), any ? QString::number(tally.wrong) : QString(),
+            any ? QString::number(tally.answers) : QString()};
+        const QBrush background = any ? QBrush(ColourOfPercent(tally.PercentFirstTry())) : QBrush();
+        for (int column = 0; column < texts.size(); ++column)
+            SetCell(*DegreeTable, degree, column, texts[column], background);
     }
 }
 
@@ -213,13 +311,29 @@ void ProgressWindow::ShowConfusions()
     for (int asked = 0; asked < PitchClassCount; ++asked) {
         for (int answered = 0; answered < PitchClassCount; ++answered) {
             const int count = figures_.confusions[asked][answered];
-            QTableWidgetItem* cell = Cell(count ? QString::number(count) : QString());
             // The more often, the redder.
-            if (count)
-                cell->setBackground(QColor::fromHsv(0, 40 + 150 * count / most, 255));
-            ConfusionTable->setItem(asked, answered, cell);
+            SetCell(*ConfusionTable, asked, answered, count ? QString::number(count) : QString(),
+                    count ? QBrush(QColor::fromHsv(0, 40 + 150 * count / most, 255)) : QBrush());
         }
     }
+}
+
+void ProgressWindow::ShowAdvice()
+{
+    advice_ = AdviceFrom(figures_);
+    const bool any = std::any_of(figures_.degrees.begin(), figures_.degrees.end(),
+                                 [](const Tally& tally) { return tally.questions > 0; });
+    AdviceLabel->setText(any ? WeakestText(advice_, figures_) + u'\n' + ConfusionsText(advice_)
+                             : QStringLiteral("За этот период вопросов не было."));
+    PracticeButton->setEnabled(!advice_.weakest.empty());
+}
+
+void ProgressWindow::PracticeButtonClick()
+{
+    DegreeSet degrees;
+    for (int degree : advice_.weakest)
+        degrees.set(std::size_t(degree));
+    emit PracticeRequested(degrees);
 }
 
 void ProgressWindow::ExportButtonClick()
@@ -246,14 +360,6 @@ void ProgressWindow::ClearButtonClick()
                                                 "которые ждут повторения, тоже будут забыты. "
                                                 "Вернуть их будет нельзя.")))
         journal_.Clear();
-}
-
-void OpenProgressWindow(Journal& journal, QWidget* owner)
-{
-    static QPointer<ProgressWindow> window;
-    if (!window)
-        window = new ProgressWindow(journal, DefaultChartModulePath(), owner);
-    window->Open();
 }
 
 QString DefaultChartModulePath()

@@ -7,20 +7,27 @@
 
 #include <QDialog>
 #include <QPluginLoader>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class DayChart;
 class Journal;
 
 // "Дневник занятий": the learner's progress from the journal, for a chosen
-// period and kind of question. It does not hold up the drill, and follows each
-// answer while it is open.
+// period and kind of question, and what to practise next. It does not hold up
+// the drill, and follows each answer while it is open.
 class ProgressWindow : public QDialog, public Ui::ProgressWindow {
     Q_OBJECT
 
 public:
-    ProgressWindow(Journal& journal, QString chartModulePath, QWidget* owner = nullptr);
+    // `remembers` tells whether the learner keeps the settings, and with them
+    // the window's place.
+    ProgressWindow(
+        Journal& journal, QString chartModulePath, std::function<bool()> remembers = [] { return false; },
+        QWidget* owner = nullptr);
     ~ProgressWindow() override;
 
     // Shows the window, or brings it forward where it is open.
@@ -29,31 +36,39 @@ public:
     // Reads what is new in the journal and shows the figures chosen.
     void Refresh();
 
+signals:
+    // "Упражнять эти ступени": ask only these degrees, and bring the missed questions back.
+    void PracticeRequested(const DegreeSet& degrees);
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     AnswerFilter Filter() const;
     void ShowDegrees();
     void ShowConfusions();
+    void ShowAdvice();
     void ShowWhetherWritten();
     void ExportButtonClick();
     void ClearButtonClick();
+    void PracticeButtonClick();
     void LoadChart();
-    void PlaceBesideOwner();
+    void Place();
+    std::optional<QRect> RememberedPlace() const;
+    void RememberPlace();
 
     Journal& journal_;
+    const std::function<bool()> remembers_;
     bool placed_ = false;
     const QString chartModulePath_;
     QPluginLoader chartModule_;
     std::unique_ptr<DayChart> chart_;
     JournalAnswers answers_;
     JournalFigures figures_;
-    bool refreshPending_ = false;
+    Advice advice_;
+    QTimer refreshLater_;
 };
 
 // Where the chart module lies: beside the executable.
 QString DefaultChartModulePath();
-
-// Opens the progress window over the drill window, made the first time.
-void OpenProgressWindow(Journal& journal, QWidget* owner);

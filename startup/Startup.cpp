@@ -14,6 +14,8 @@
 #include "progress/ProgressWindow.h"
 #include "startup/ProgramOptions.h"
 
+#include <QPointer>
+
 int RunEntryRoutine(const std::function<void()>& steps)
 {
     try {
@@ -58,6 +60,19 @@ void RememberSettings(const std::vector<Option>& options)
     QObject::connect(Form1, &TForm1::OptionChanged, settings, &RememberedSettings::Save);
 }
 
+// The progress window is made when it is first asked for; the settings it
+// changes and whether its place is kept are the settings dialog's.
+void OpenProgressWindow(Journal& journal)
+{
+    static QPointer<ProgressWindow> window;
+    if (!window) {
+        window = new ProgressWindow(
+            journal, DefaultChartModulePath(), [] { return Form3 && Form3->KeepsJournal(); }, Form1);
+        QObject::connect(window, &ProgressWindow::PracticeRequested, Form3, &TForm3::PractiseDegrees);
+    }
+    window->Open();
+}
+
 void KeepJournal(const std::vector<Option>& options)
 {
     auto* journal = new Journal({[] { return Form3->KeepsJournal(); }, [] { return Form3->RepeatsMistakes(); }, options,
@@ -71,7 +86,7 @@ void KeepJournal(const std::vector<Option>& options)
     QObject::connect(Form1, &TForm1::SessionEnded, journal, &Journal::SessionEnded);
     journal->RestoreReviewQueue();
     QObject::connect(Form1->JournalItem, &QAction::triggered, journal,
-                     [journal] { RunHandler(Form1->JournalItem, [journal] { OpenProgressWindow(*journal, Form1); }); });
+                     [journal] { RunHandler(Form1->JournalItem, [journal] { OpenProgressWindow(*journal); }); });
 }
 
 }   // namespace

@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -45,38 +46,46 @@ bool WriteFixtureJournal(const QString& path, int answers, int days, unsigned se
         session.prepare("INSERT INTO sessions (id, started_utc_ms, ended_utc_ms, ended_by, options) "
                         "VALUES (?, ?, ?, 'stop', '{}')");
         QSqlQuery answer(database);
-        answer.prepare("INSERT INTO answers (session_id, posed_utc_ms, answered_utc_ms, answer_ms, tonic, mode, "
-                       "item, answer, right, by_ear, input) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        answer.prepare(
+            "INSERT INTO answers (id, session_id, posed_utc_ms, answered_utc_ms, answer_ms, tonic, mode, "
+            "item, answer, right, by_ear, input, question_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         const int sessions = (answers + SessionLength - 1) / SessionLength;
         std::uniform_int_distribution<int> twelve(0, 11);
         std::uniform_real_distribution<double> chance(0, 1);
         std::lognormal_distribution<double> seconds(0.6, 0.45);
+        int id = 0;
         for (int s = 0; written && s < sessions; ++s) {
             // Later sessions are better: the learner improves over the days.
             const double progress = sessions > 1 ? double(s) / (sessions - 1) : 1;
-            qint64 at = now - qint64((1 - progress) * (days - 1) * DayMs) - DayMs / 3 + s % 7 * 60000;
+            qint64 posed = now - qint64((1 - progress) * (days - 1) * DayMs) - DayMs / 3 + s % 7 * 60000;
             const bool byEar = s % 5 == 4;
             const bool noteMode = s % 2;
             session.addBindValue(s + 1);
-            session.addBindValue(at);
-            session.addBindValue(at + SessionLength * 4000);
+            session.addBindValue(posed);
+            session.addBindValue(posed + SessionLength * 4000);
             written = session.exec();
-            for (int k = 0; written && k < SessionLength && s * SessionLength + k < answers; ++k) {
+            const int sessionEnd = std::min((s + 1) * SessionLength, answers);
+            while (written && id < sessionEnd) {
                 const int tonic = twelve(random);
                 const int degree = twelve(random);
-                const double skill = (IsAltered(degree) ? 0.55 : 0.8) + 0.15 * progress;
-                const bool right = chance(random) < skill;
-                const int slip = right ? 0 : (chance(random) < 0.5 ? 1 : 11);
-                const int answered = (degree + slip) % 12;
                 const int item = noteMode ? degree : (tonic + degree) % 12;
-                const int given = noteMode ? (tonic + answered) % 12 : answered;
-                const qint64 ms
-                    = qint64(1000 * seconds(random) * (IsAltered(degree) ? 1.4 : 1.0) * (1.3 - 0.4 * progress));
-                for (const QVariant& value : QVariantList{s + 1, at, at + ms, ms, tonic, noteMode ? "note" : "degree",
-                                                          item, given, right, byEar, "click"})
-                    answer.addBindValue(value);
-                written = answer.exec();
-                at += ms + 800;
+                const double skill = (IsAltered(degree) ? 0.55 : 0.8) + 0.15 * progress;
+                const double pace = (IsAltered(degree) ? 1.4 : 1.0) * (1.3 - 0.4 * progress);
+                // A miss keeps the question: it is answered again, from the same posing, until right.
+                const int question = id + 1;
+                qint64 ms = 0;
+                bool right = false;
+                while (written && !right && id < sessionEnd) {
+                    right = chance(random) < skill;
+                    const int answered = right ? degree : (degree + (chance(random) < 0.5 ? 1 : 11)) % 12;
+                    ms += qint64(1000 * seconds(random) * pace);
+                    for (const QVariant& value :
+                         QVariantList{++id, s + 1, posed, posed + ms, ms, tonic, noteMode ? "note" : "degree", item,
+                                      noteMode ? (tonic + answered) % 12 : answered, right, byEar, "click", question})
+                        answer.addBindValue(value);
+                    written = answer.exec();
+                }
+                posed += ms + 800;
             }
         }
         written = written && database.commit();
