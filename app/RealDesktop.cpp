@@ -26,6 +26,21 @@ constexpr int ActivationGraceMs = 300;
 
 constexpr int QueryTimeoutMs = 3000;
 
+// The window the user is looking at: a box made its child opens over it and
+// stays there, where a box of its own can open under the program's windows.
+QWidget* WindowInView()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && !window->isMinimized() && window->windowType() != Qt::ToolTip
+            && window->windowType() != Qt::Popup)
+            return window;
+    return nullptr;
+}
+
 }   // namespace
 
 RealDesktop::RealDesktop(QString soundModulePath)
@@ -110,21 +125,22 @@ int RealDesktop::Random(int range)
 
 void RealDesktop::ShowErrorBox(const QString& title, const QString& text)
 {
-    QMessageBox::critical(nullptr, title, text);
+    QMessageBox::critical(WindowInView(), title, text);
 }
 
 void RealDesktop::ShowMessage(const QString& title, const QString& text)
 {
-    auto* box = new QMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok);
+    QWidget* over = WindowInView();
+    auto* box = new QMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok, over);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setModal(false);
+    // Over a dialog it holds the dialog until read: closing the dialog would take it along unread.
+    box->setWindowModality(over && over == QApplication::activeModalWidget() ? Qt::WindowModal : Qt::NonModal);
     box->show();
 }
 
 bool RealDesktop::Confirm(const QString& title, const QString& text)
 {
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
-                    QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, WindowInView());
     box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
     box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
     box.setDefaultButton(QMessageBox::No);
@@ -133,7 +149,7 @@ bool RealDesktop::Confirm(const QString& title, const QString& text)
 
 QString RealDesktop::AskSavePath(const QString& title, const QString& suggested, const QString& filter)
 {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggested, filter);
+    return QFileDialog::getSaveFileName(WindowInView(), title, suggested, filter);
 }
 
 std::unique_ptr<MidiInput> RealDesktop::ListenToMidi(int (*translate)(const unsigned char*, std::size_t))

@@ -295,6 +295,17 @@ void TForm1::ShowAskedItem()
     reader_->Pose(SpokenQuestionNow());
 }
 
+void TForm1::ShowJournalTrouble(const QString& cause)
+{
+    const QString why = cause.isEmpty() ? QString()
+                                        : QStringLiteral("Дневник занятий не ведётся: %1. Ответы ждут в памяти и будут "
+                                                         "записаны, как только это станет возможно.")
+                                              .arg(cause);
+    JournalMark->setToolTip(why);
+    JournalMark->setAccessibleDescription(why);
+    JournalMark->setVisible(!cause.isEmpty());
+}
+
 void TForm1::ShowQuestionLine()
 {
     const QString item = Options().QuestionByEarOnly() ? QStringLiteral("?") : questionItem_;

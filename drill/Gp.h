@@ -81,6 +81,10 @@ public:
     // The tonic box's items in a notation, starting over at C.
     void FillTonicBox(NoteNotation notation);
 
+    // Marks the window while the journal is not being kept, with the cause
+    // for the tooltip and the screen reader; an empty cause takes the mark away.
+    void ShowJournalTrouble(const QString& cause);
+
     bool CheckDegreeAnswer(int answer);
     bool CheckNoteAnswer(int answer);
 

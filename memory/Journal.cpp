@@ -4,9 +4,13 @@
 #include "memory/JournalWriter.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
+#include "tables/Plural.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QStandardPaths>
+
+#include <utility>
 
 namespace {
 
@@ -38,6 +42,9 @@ const char* EndName(SessionEnd how)
     return "";
 }
 
+// How often a journal that cannot be written is tried again.
+constexpr int RetryMs = 2000;
+
 // The moment of a monotonic time, in UTC milliseconds.
 qint64 UtcMs(long long monotonicMs)
 {
@@ -53,6 +60,9 @@ Journal::Journal(JournalBinding binding, QObject* parent)
 {
     writer_->moveToThread(&thread_);
     connect(writer_, &JournalWriter::Told, this, &Journal::Tell);
+    connect(writer_, &JournalWriter::Trouble, this, &Journal::WriterTrouble);
+    retry_.setInterval(RetryMs);
+    connect(&retry_, &QTimer::timeout, this, [this] { QMetaObject::invokeMethod(writer_, &JournalWriter::Flush); });
     connect(writer_, &JournalWriter::Written, this, &Journal::Written);
     connect(writer_, &JournalWriter::SessionBegun, this, [this](qint64 id) {
         if (sessionSent_)
@@ -175,6 +185,10 @@ void Journal::SessionEnded(SessionEnd how, long long atMs)
     QMetaObject::invokeMethod(Writer(), [writer = writer_, ended = UtcMs(atMs), how = QString(EndName(how))] {
         writer->EndSession(ended, how);
     });
+    // What was held back during the session is told now.
+    for (const QString& text : std::exchange(toTell_, {}))
+        Tell(text);
+    TellTrouble();
 }
 
 // The mistakes waiting to come back go with the answers they came from.
@@ -186,7 +200,61 @@ void Journal::Clear()
     QMetaObject::invokeMethod(Writer(), &JournalWriter::Clear);
 }
 
+void Journal::Finish()
+{
+    if (!thread_.isRunning())
+        return;
+    int unwritten = 0;
+    QMetaObject::invokeMethod(
+        writer_,
+        [this, &unwritten] {
+            writer_->Flush();
+            unwritten = writer_->Unwritten();
+        },
+        Qt::BlockingQueuedConnection);
+    if (unwritten > 0)
+        CurrentDesktop().ShowErrorBox(
+            QStringLiteral("Дневник занятий"),
+            QStringLiteral("Не записаны в дневник занятий: %1 (%2).")
+                .arg(Counted(unwritten, QStringLiteral("ответ"), QStringLiteral("ответа"), QStringLiteral("ответов")),
+                     trouble_));
+}
+
 void Journal::Tell(const QString& text)
 {
-    CurrentDesktop().ShowMessage(QStringLiteral("Дневник занятий"), text);
+    if (sessionSent_)
+        toTell_ << text;
+    else
+        CurrentDesktop().ShowMessage(QStringLiteral("Дневник занятий"), text);
+}
+
+void Journal::WriterTrouble(const QString& cause, bool passing)
+{
+    if (passing)
+        retry_.start();
+    else
+        retry_.stop();
+    if (cause == trouble_)
+        return;
+    trouble_ = cause;
+    if (cause.isEmpty())
+        troubleTold_ = false;   // a fault that comes back is told again
+    emit TroubleChanged(cause);
+    if (!sessionSent_)
+        TellTrouble();
+}
+
+// Once until the journal is written again, and never during a session.
+void Journal::TellTrouble()
+{
+    if (trouble_.isEmpty() || troubleTold_)
+        return;
+    troubleTold_ = true;
+    const QString next = retry_.isActive()
+        ? QStringLiteral("Ответы не потеряны: они ждут в памяти программы и будут записаны, как только это станет "
+                         "возможно.")
+        : QStringLiteral("Эта версия программы его не меняет, и новые ответы в него не записываются.");
+    CurrentDesktop().ShowMessage(QStringLiteral("Дневник занятий"),
+                                 QStringLiteral("Дневник занятий не ведётся: %1.\n%2\n\n%3")
+                                     .arg(trouble_, QDir::toNativeSeparators(FilePath()), next));
 }

@@ -7,7 +7,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QThread>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -34,9 +36,10 @@ struct JournalBinding {
 // Rows are handed to a writer on a thread of its own as the answers are judged,
 // and committed at once, within a fraction of a millisecond: the drill does not
 // wait for the disk, and an answer whose judgement the learner has seen is in
-// the database (WAL mode: a commit outlives a killed program). What the writer
-// has to tell (a journal set aside, one it cannot use) is shown here, without
-// holding up the drill.
+// the database (WAL mode: a commit outlives a killed program). Where the
+// journal cannot be written, the rows wait in memory and are tried again every
+// few seconds; TroubleChanged tells why meanwhile, and a message about it waits
+// until the session is over.
 class Journal : public QObject {
     Q_OBJECT
 
@@ -59,6 +62,13 @@ public:
     // up the drill.
     void RestoreReviewQueue();
 
+    // Writes what is still waiting, and tells, in one line, of the answers that
+    // could not be written at all. For the program's end, after the last session.
+    void Finish();
+
+    // Why the journal is not being kept, in a few plain words; empty while it is.
+    QString Trouble() const { return trouble_; }
+
     // The journal's id of the session running, once its row is written.
     std::optional<qint64> RunningSession() const { return runningSession_; }
 
@@ -69,9 +79,12 @@ public:
 
 signals:
     void Written();   // a change is in the database
+    void TroubleChanged(const QString& cause);   // see Trouble()
 
 private:
     void Tell(const QString& text);
+    void WriterTrouble(const QString& cause, bool passing);
+    void TellTrouble();
     void SaveReviewQueue();
     JournalWriter* Writer();
 
@@ -82,6 +95,10 @@ private:
     qint64 lastPosedUtcMs_ = 0;
     bool queueRequested_ = false;   // the queue kept has been asked for
     std::vector<ReviewEntry> savedQueue_;   // the queue as last handed to the writer
+    QString trouble_;
+    bool troubleTold_ = false;   // a message has told of it since the journal was last written
+    QStringList toTell_;   // held back while a session runs: no box is to take the keyboard
+    QTimer retry_;
     QThread thread_;
     JournalWriter* writer_;   // lives on thread_ once it runs
 };

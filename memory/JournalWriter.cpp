@@ -9,7 +9,9 @@
 #include <QSqlError>
 #include <QUuid>
 
+#include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -101,45 +103,159 @@ JournalWriter::~JournalWriter()
 
 void JournalWriter::StartSession(qint64 startedUtcMs, const QString& options)
 {
-    session_ = -1;
-    question_ = -1;
-    if (!Open())
-        return;
-    qint64 id = -1;
-    if (Run(QStringLiteral("INSERT INTO sessions (started_utc_ms, options) VALUES (?, ?)"), {startedUtcMs, options},
-            &id)) {
-        session_ = id;
-        emit SessionBegun(id);
+    Add(SessionStart{startedUtcMs, options});
+}
+
+void JournalWriter::WriteAnswer(const AnswerRow& answer)
+{
+    Add(answer);
+}
+
+void JournalWriter::EndSession(qint64 endedUtcMs, const QString& how)
+{
+    Add(SessionEnd{endedUtcMs, how});
+}
+
+void JournalWriter::Clear()
+{
+    queueToSave_.reset();
+    Add(ClearAll{});
+}
+
+void JournalWriter::SaveReviewQueue(const std::vector<ReviewEntry>& entries)
+{
+    queueToSave_ = entries;
+    Flush();
+}
+
+void JournalWriter::Add(Step step)
+{
+    waiting_.push_back(std::move(step));
+    Flush();
+}
+
+void JournalWriter::Flush()
+{
+    CheckStillOurs();
+    if (fault_ == StorageFault::Newer) {
+        givenUp_ += int(std::count_if(waiting_.begin(), waiting_.end(),
+                                      [](const Step& step) { return std::holds_alternative<AnswerRow>(step); }));
+        waiting_.clear();
+        queueToSave_.reset();
     }
+    bool written = Open();
+    while (written && !waiting_.empty()) {
+        written = std::visit([this](const auto& step) { return Do(step); }, waiting_.front());
+        if (written)
+            waiting_.pop_front();
+        else if (std::exchange(setAside_, false))
+            written = Open();   // a damaged journal set aside: the rest goes to a new one
+    }
+    if (written && queueToSave_ && WriteReviewQueue(*queueToSave_))
+        queueToSave_.reset();
+    if (written && open_ && waiting_.empty() && !queueToSave_) {
+        fault_ = StorageFault::None;
+        lastError_.clear();
+    }
+    Report();
+}
+
+int JournalWriter::Unwritten() const
+{
+    return givenUp_ + int(std::count_if(waiting_.begin(), waiting_.end(), [](const Step& step) {
+               return std::holds_alternative<AnswerRow>(step);
+           }));
+}
+
+// The file may have been deleted, or taken over by a newer version of the
+// program, while it was open: rows written into a deleted file are lost, and
+// rows of this version would spoil the newer one's tables.
+void JournalWriter::CheckStillOurs()
+{
+    if (!open_)
+        return;
+    QSqlQuery query(QSqlDatabase::database(connection_, false));
+    if (!QFileInfo::exists(path_)) {
+        CloseConnection();
+        ForgetRows();
+    } else if (query.exec(QStringLiteral("PRAGMA user_version")) && query.next()
+               && query.value(0).toInt() > SchemaVersion) {
+        query.finish();
+        CloseConnection();
+        fault_ = StorageFault::Newer;
+    }
+}
+
+bool JournalWriter::Do(const SessionStart& start)
+{
+    running_ = start;
+    session_ = -1;
+    return InsertRunningSession();
 }
 
 // A question's first answer names the question by its own id, which SQLite
 // gives as one more than the largest, within the same statement: another copy
 // of the program writing the same journal cannot come between.
-void JournalWriter::WriteAnswer(const AnswerRow& answer)
+bool JournalWriter::Do(const AnswerRow& answer)
 {
-    if (session_ < 0)
-        return;
+    if (!running_)
+        return true;   // no session to belong to
+    if (session_ < 0 && !InsertRunningSession())
+        return false;
     const bool opensQuestion = answer.firstAttempt || question_ < 0;
     qint64 id = -1;
-    if (Run(QStringLiteral(
-                "INSERT INTO answers (session_id, posed_utc_ms, answered_utc_ms, answer_ms, tonic, mode, "
-                "item, answer, right, by_ear, input, from_review, question_id) VALUES (?, ?, ?, ?, ?, ?, ?, "
-                "?, ?, ?, ?, ?, CASE WHEN ? THEN (SELECT coalesce(max(id), 0) + 1 FROM answers) ELSE ? END)"),
-            {session_, answer.posedUtcMs, answer.answeredUtcMs, answer.answerMs, answer.tonic,
-             QString::fromLatin1(answer.mode), answer.item, answer.answer, answer.right, answer.byEar,
-             QString::fromLatin1(answer.input), answer.fromReview, opensQuestion, question_},
-            &id)
-        && opensQuestion)
+    if (!Run(QStringLiteral(
+                 "INSERT INTO answers (session_id, posed_utc_ms, answered_utc_ms, answer_ms, tonic, mode, "
+                 "item, answer, right, by_ear, input, from_review, question_id) VALUES (?, ?, ?, ?, ?, ?, ?, "
+                 "?, ?, ?, ?, ?, CASE WHEN ? THEN (SELECT coalesce(max(id), 0) + 1 FROM answers) ELSE ? END)"),
+             {session_, answer.posedUtcMs, answer.answeredUtcMs, answer.answerMs, answer.tonic,
+              QString::fromLatin1(answer.mode), answer.item, answer.answer, answer.right, answer.byEar,
+              QString::fromLatin1(answer.input), answer.fromReview, opensQuestion, question_},
+             &id))
+        return false;
+    if (opensQuestion)
         question_ = id;
+    return true;
+}
+
+bool JournalWriter::Do(const SessionEnd& end)
+{
+    if (session_ >= 0
+        && !Run(QStringLiteral("UPDATE sessions SET ended_utc_ms = ?, ended_by = ? WHERE id = ?"),
+                {end.endedUtcMs, end.how, session_}))
+        return false;
+    running_.reset();
+    session_ = -1;
+    return true;
+}
+
+bool JournalWriter::Do(const ClearAll&)
+{
+    return Run(QStringLiteral("DELETE FROM answers"))
+        && Run(QStringLiteral("DELETE FROM sessions WHERE id <> ?"), {session_})
+        && Run(QStringLiteral("DELETE FROM review_queue"));
+}
+
+// The session's row is written with its first step that the journal takes, in
+// a new journal too where the old one was set aside or deleted meanwhile.
+bool JournalWriter::InsertRunningSession()
+{
+    qint64 id = -1;
+    if (!Run(QStringLiteral("INSERT INTO sessions (started_utc_ms, options) VALUES (?, ?)"),
+             {running_->startedUtcMs, running_->options}, &id))
+        return false;
+    session_ = id;
+    question_ = -1;
+    emit SessionBegun(id);
+    return true;
 }
 
 // The whole queue at once, in one transaction: it is a handful of rows, and a
 // half-written queue would bring back questions already answered.
-void JournalWriter::SaveReviewQueue(const std::vector<ReviewEntry>& entries)
+bool JournalWriter::WriteReviewQueue(const std::vector<ReviewEntry>& entries)
 {
-    if (!Open() || !Run(QStringLiteral("BEGIN IMMEDIATE")))
-        return;
+    if (!Run(QStringLiteral("BEGIN IMMEDIATE")))
+        return false;
     bool saved = Run(QStringLiteral("DELETE FROM review_queue"));
     for (const ReviewEntry& entry : entries)
         saved = saved
@@ -147,16 +263,20 @@ void JournalWriter::SaveReviewQueue(const std::vector<ReviewEntry>& entries)
                                   "VALUES (?, ?, ?, ?, ?)"),
                    {entry.question.tonic, QString::fromLatin1(ModeWord(entry.question.mode)), entry.question.item,
                     entry.othersToWait, entry.rightsToGo});
-    if (open_)
-        Run(saved ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+    saved = saved && Run(QStringLiteral("COMMIT"));
+    if (!saved && open_)
+        QSqlQuery(QSqlDatabase::database(connection_, false)).exec(QStringLiteral("ROLLBACK"));
+    return saved;
 }
 
 // A journal not yet begun holds no queue, and is not begun for asking.
 std::vector<ReviewEntry> JournalWriter::ReadReviewQueue()
 {
     std::vector<ReviewEntry> entries;
-    if (!QFileInfo::exists(path_) || !Open())
+    if (!QFileInfo::exists(path_) || !Open()) {
+        Report();
         return entries;
+    }
     QSqlQuery query(QSqlDatabase::database(connection_, false));
     if (!query.exec(QStringLiteral("SELECT tonic, mode, item, others_to_wait, rights_to_go FROM review_queue "
                                    "ORDER BY position")))
@@ -176,52 +296,42 @@ std::vector<ReviewEntry> JournalWriter::ReadReviewQueue()
     return entries;
 }
 
-void JournalWriter::EndSession(qint64 endedUtcMs, const QString& how)
+// The rows written so far are in a file that is no longer the journal: the
+// session running is written anew in the next one.
+void JournalWriter::ForgetRows()
 {
-    if (open_ && session_ >= 0)
-        Run(QStringLiteral("UPDATE sessions SET ended_utc_ms = ?, ended_by = ? WHERE id = ?"),
-            {endedUtcMs, how, session_});
     session_ = -1;
-}
-
-void JournalWriter::Clear()
-{
-    if (!Open())
-        return;
-    Run(QStringLiteral("DELETE FROM answers"));
-    Run(QStringLiteral("DELETE FROM sessions WHERE id <> ?"), {session_});
-    Run(QStringLiteral("DELETE FROM review_queue"));
+    question_ = -1;
 }
 
 void JournalWriter::Close()
 {
-    open_ = false;
-    session_ = -1;
-    question_ = -1;
     CloseConnection();
+    ForgetRows();
+    waiting_.clear();
+    queueToSave_.reset();
+    givenUp_ = 0;
+    running_.reset();
+    fault_ = StorageFault::None;
+    Report();
 }
 
 bool JournalWriter::Open()
 {
-    if (open_ || failed_)
-        return open_;
-    QDir().mkpath(QFileInfo(path_).path());
+    if (open_)
+        return true;
+    if (fault_ == StorageFault::Newer)
+        return false;
+    const QString folder = QFileInfo(path_).path();
+    if (!QDir().mkpath(folder)) {
+        fault_ = QFileInfo::exists(folder) ? StorageFault::NoFolder : StorageFault::FolderReadOnly;
+        return false;
+    }
     Opening opening = Prepare();
     if (opening.verdict == Verdict::Damaged) {
         CloseConnection();
-        // Not a journal, or a damaged one: kept aside, and a new one begun.
-        const QString aside = SetAside(path_);
-        for (const char* companion : {"-wal", "-shm"})
-            if (QFileInfo::exists(path_ + companion))
-                SetAside(path_ + companion);
-        if (aside.isEmpty()) {
-            Fail(QStringLiteral("Дневник занятий повреждён, и его не удалось отложить в сторону:\n%1")
-                     .arg(Native(path_)));
+        if (!SetDamagedAside())
             return false;
-        }
-        emit Told(QStringLiteral("Файл дневника занятий не удалось прочитать: он повреждён или это не дневник. "
-                                 "Он сохранён под именем\n%1\nи начат новый дневник.")
-                      .arg(Native(aside)));
         opening = Prepare();
     }
     switch (opening.verdict) {
@@ -229,16 +339,34 @@ bool JournalWriter::Open()
         open_ = true;
         return true;
     case Verdict::Newer:
-        Fail(QStringLiteral("Дневник занятий\n%1\nзаписан более новой версией программы. Эта версия его не меняет "
-                            "и дневник сейчас не ведёт.")
-                 .arg(Native(path_)));
-        return false;
+        fault_ = StorageFault::Newer;
+        break;
     case Verdict::Damaged:
     case Verdict::Unwritable:
-        Fail(QStringLiteral("Не удалось открыть дневник занятий\n%1\n\n%2").arg(Native(path_), opening.detail));
+        Failed(opening.error);
+        break;
+    }
+    CloseConnection();
+    return false;
+}
+
+// Not a journal, or a damaged one: kept aside, and a new one begun.
+bool JournalWriter::SetDamagedAside()
+{
+    const QString aside = SetAside(path_);
+    for (const char* companion : {"-wal", "-shm"})
+        if (QFileInfo::exists(path_ + companion))
+            SetAside(path_ + companion);
+    if (aside.isEmpty()) {
+        fault_ = StorageFault::Damaged;
         return false;
     }
-    return false;
+    setAside_ = true;
+    ForgetRows();
+    emit Told(QStringLiteral("Файл дневника занятий не удалось прочитать: он повреждён или это не дневник. "
+                             "Он сохранён под именем\n%1\nи начат новый дневник.")
+                  .arg(Native(aside)));
+    return true;
 }
 
 // Opens the connection and brings the tables up to this version. Leaves the
@@ -247,22 +375,23 @@ JournalWriter::Opening JournalWriter::Prepare()
 {
     QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
     database.setDatabaseName(path_);
-    // Another copy of the program may be writing: wait for it rather than fail.
-    database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    // Another copy of the program may be writing: wait a moment for it rather
+    // than fail. Longer is not needed: what finds the journal busy waits anyway.
+    database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000"));
     if (!database.open())
-        return {Verdict::Unwritable, database.lastError().text()};
+        return {Verdict::Unwritable, database.lastError()};
     QSqlQuery query(database);
     if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
-        return {IsDamage(query.lastError()) ? Verdict::Damaged : Verdict::Unwritable, query.lastError().text()};
+        return {IsDamage(query.lastError()) ? Verdict::Damaged : Verdict::Unwritable, query.lastError()};
     if (query.value(0).toInt() > SchemaVersion)
-        return {Verdict::Newer, QString()};
+        return {Verdict::Newer, QSqlError()};
     if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next())
-        return {IsDamage(query.lastError()) ? Verdict::Damaged : Verdict::Unwritable, query.lastError().text()};
+        return {IsDamage(query.lastError()) ? Verdict::Damaged : Verdict::Unwritable, query.lastError()};
     if (query.value(0).toString() != u"ok")
-        return {Verdict::Damaged, query.value(0).toString()};
+        return {Verdict::Damaged, QSqlError()};
     if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL"))
         || !query.exec(QStringLiteral("PRAGMA synchronous=NORMAL")))
-        return {Verdict::Unwritable, query.lastError().text()};
+        return {Verdict::Unwritable, query.lastError()};
     return Migrate(query);
 }
 
@@ -271,7 +400,7 @@ JournalWriter::Opening JournalWriter::Prepare()
 JournalWriter::Opening JournalWriter::Migrate(QSqlQuery& query)
 {
     if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return {Verdict::Unwritable, query.lastError().text()};
+        return {Verdict::Unwritable, query.lastError()};
     bool done = query.exec(QStringLiteral("PRAGMA user_version")) && query.next();
     const int version = done ? query.value(0).toInt() : 0;
     for (int step = version; done && step < StepCount; ++step)
@@ -280,14 +409,15 @@ JournalWriter::Opening JournalWriter::Migrate(QSqlQuery& query)
     if (done && version < StepCount)
         done = query.exec(QStringLiteral("PRAGMA user_version=%1").arg(StepCount));
     if (done && query.exec(QStringLiteral("COMMIT")))
-        return {Verdict::Ready, QString()};
-    const QString why = query.lastError().text();
+        return {Verdict::Ready, QSqlError()};
+    const QSqlError why = query.lastError();
     query.exec(QStringLiteral("ROLLBACK"));
     return {Verdict::Unwritable, why};
 }
 
 void JournalWriter::CloseConnection()
 {
+    open_ = false;
     prepared_.clear();
     if (QSqlDatabase::contains(connection_)) {
         QSqlDatabase::database(connection_, false).close();
@@ -295,13 +425,32 @@ void JournalWriter::CloseConnection()
     }
 }
 
-void JournalWriter::Fail(const QString& text)
+// The database's own words are for the error output; the learner reads the
+// cause in plain Russian. A journal damaged while open is set aside now; one
+// that failed otherwise is opened anew when tried again, as a connection
+// opened on a read-only file stays read-only after the rights come back.
+void JournalWriter::Failed(const QSqlError& error)
 {
-    Close();
-    if (failed_)
+    // Once for each error, not on every try.
+    if (error.text() != lastError_)
+        qWarning("journal %s: %s", qPrintable(Native(path_)), qPrintable(error.text()));
+    lastError_ = error.text();
+    CloseConnection();
+    if (IsDamage(error) && SetDamagedAside())
         return;
-    failed_ = true;
-    emit Told(text + QStringLiteral("\n\nЗанятия идут дальше без дневника."));
+    // A cause already named stays named while the fault passes: the error a
+    // try meets as the rights come back says nothing more.
+    const StorageFault found = FaultOf(error, path_);
+    if (found != StorageFault::DiskError || fault_ == StorageFault::None)
+        fault_ = found;
+}
+
+void JournalWriter::Report()
+{
+    if (fault_ == reported_)
+        return;
+    reported_ = fault_;
+    emit Trouble(FaultCause(fault_), Passing(fault_));
 }
 
 bool JournalWriter::Run(const QString& statement, const QVariantList& values, qint64* insertedId)
@@ -316,9 +465,9 @@ bool JournalWriter::Run(const QString& statement, const QVariantList& values, qi
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, values[i]);
     if (!query.exec()) {
+        const QSqlError error = query.lastError();
         query.finish();
-        Fail(QStringLiteral("Не удалось записать в дневник занятий\n%1\n\n%2")
-                 .arg(Native(path_), query.lastError().text()));
+        Failed(error);
         return false;
     }
     if (insertedId)

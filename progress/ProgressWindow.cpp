@@ -4,6 +4,7 @@
 #include "app/Application.h"
 #include "memory/Journal.h"
 #include "memory/RememberedSettings.h"
+#include "memory/StorageFault.h"
 #include "platform/Desktop.h"
 #include "platform/Modules.h"
 #include "platform/PlaceBeside.h"
@@ -158,6 +159,7 @@ ProgressWindow::ProgressWindow(Journal& journal, QString chartModulePath, std::f
         if (isVisible())
             refreshLater_.start();
     });
+    connect(&journal_, &Journal::TroubleChanged, this, &ProgressWindow::ShowWhetherWritten);
     // The program may end with the window open: its place is kept then too.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
         if (isVisible())
@@ -271,20 +273,33 @@ void ProgressWindow::Refresh()
     ShowWhetherWritten();
 }
 
-// A journal of a newer program is shown, but this one neither adds to it nor
-// clears it: the window says so where the learner looks for the answers.
+// Why new answers do not reach the journal shown, or nothing where they do.
+QString ProgressWindow::WhyReadOnly() const
+{
+    if (figures_.newerVersion)
+        return FaultCause(StorageFault::Newer);
+    if (!journal_.Trouble().isEmpty())
+        return journal_.Trouble();
+    const QFileInfo file(Journal::FilePath());
+    if (file.exists() && !QFileInfo(file.path()).isWritable())
+        return FaultCause(StorageFault::FolderReadOnly);
+    if (file.exists() && !file.isWritable())
+        return FaultCause(StorageFault::FileReadOnly);
+    return QString();
+}
+
+// A journal that cannot be written is shown all the same; the window says
+// why, where the learner looks for the answers, and it cannot be cleared.
 void ProgressWindow::ShowWhetherWritten()
 {
-    const QString why = figures_.newerVersion
-        ? QStringLiteral("Дневник записан более новой версией программы: эта версия только показывает его, "
-                         "новые ответы в него не записываются.")
-        : QString();
-    ReadOnlyLabel->setText(why);
+    const QString why = WhyReadOnly();
+    ReadOnlyLabel->setText(why.isEmpty() ? QString()
+                                         : QStringLiteral("Дневник только показывается, новые ответы в него сейчас не "
+                                                          "записываются: %1.")
+                                               .arg(why));
     ReadOnlyLabel->setVisible(!why.isEmpty());
-    ClearButton->setEnabled(!figures_.newerVersion);
-    ClearButton->setToolTip(figures_.newerVersion
-                                ? QStringLiteral("Дневник нельзя очистить: он записан более новой версией программы.")
-                                : QString());
+    ClearButton->setEnabled(why.isEmpty());
+    ClearButton->setToolTip(why.isEmpty() ? QString() : QStringLiteral("Дневник нельзя очистить: %1.").arg(why));
 }
 
 void ProgressWindow::ShowDegrees()

@@ -49,6 +49,7 @@ private:
     void ShowDegrees();
     void ShowConfusions();
     void ShowAdvice();
+    QString WhyReadOnly() const;
     void ShowWhetherWritten();
     void ExportButtonClick();
     void ClearButtonClick();

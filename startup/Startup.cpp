@@ -73,7 +73,7 @@ void OpenProgressWindow(Journal& journal)
     window->Open();
 }
 
-void KeepJournal(const std::vector<Option>& options)
+Journal& KeepJournal(const std::vector<Option>& options)
 {
     auto* journal = new Journal({[] { return Form3->KeepsJournal(); }, [] { return Form3->RepeatsMistakes(); }, options,
                                  &Form1->Session.Review},
@@ -84,14 +84,16 @@ void KeepJournal(const std::vector<Option>& options)
     QObject::connect(Form1, &TForm1::SessionStarted, journal, &Journal::SessionStarted);
     QObject::connect(Form1, &TForm1::AnswerJudged, journal, &Journal::AnswerJudged);
     QObject::connect(Form1, &TForm1::SessionEnded, journal, &Journal::SessionEnded);
+    QObject::connect(journal, &Journal::TroubleChanged, Form1, &TForm1::ShowJournalTrouble);
     journal->RestoreReviewQueue();
     QObject::connect(Form1->JournalItem, &QAction::triggered, journal,
                      [journal] { RunHandler(Form1->JournalItem, [journal] { OpenProgressWindow(*journal); }); });
+    return *journal;
 }
 
 }   // namespace
 
-void StartUp(bool withStyle)
+Journal& StartUp(bool withStyle)
 {
     if (!DesktopInstalled())
         InstallDesktop(std::make_unique<RealDesktop>());
@@ -105,14 +107,15 @@ void StartUp(bool withStyle)
     ConnectWindows();
     const std::vector<Option> options = ProgramOptions();
     RememberSettings(options);
-    KeepJournal(options);
+    return KeepJournal(options);
 }
 
 int RunProgram()
 {
     const int exitCode = RunEntryRoutine([] {
-        StartUp(true);
+        Journal& journal = StartUp(true);
         Application::Run();
+        journal.Finish();
     });
     Application::DestroyForms();
     return exitCode;

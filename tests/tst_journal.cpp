@@ -229,12 +229,12 @@ void JournalTest::aJournalThatCannotBeUsed_data()
     QTest::newRow("not a database") << "text" << true << "повреждён" << 1 << false;
     QTest::newRow("a damaged journal") << "truncated" << true << "повреждён" << 1 << false;
     QTest::newRow("from a newer version") << "newer" << false << "более новой версией" << 0 << false;
-    QTest::newRow("its folder cannot be made") << "blocked" << false << "Не удалось" << 0 << false;
+    QTest::newRow("its folder cannot be made") << "blocked" << false << "папку дневника" << 0 << false;
     QTest::newRow("an empty file") << "empty" << false << "" << 1 << false;
     // The same files met first by the reading of the review queue at start-up.
     QTest::newRow("not a database, read at start-up") << "text" << true << "повреждён" << 1 << true;
     QTest::newRow("from a newer version, read at start-up") << "newer" << false << "более новой версией" << 0 << true;
-    QTest::newRow("its folder cannot be made, read at start-up") << "blocked" << false << "Не удалось" << 0 << true;
+    QTest::newRow("its folder cannot be made, read at start-up") << "blocked" << false << "папку дневника" << 0 << true;
     QTest::newRow("an empty file, read at start-up") << "empty" << false << "" << 1 << true;
 }
 

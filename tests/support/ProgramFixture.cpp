@@ -23,7 +23,7 @@ ProgramFixture::ProgramFixture(bool withStyle, Time time)
 {
     if (time == Time::Manual)
         manualClock_.emplace();
-    StartUp(withStyle);
+    journal_ = &StartUp(withStyle);
 }
 
 ProgramFixture::~ProgramFixture()

@@ -18,6 +18,8 @@ class QDialog;
 // without a message loop of their own. Destroyed again with the fixture.
 // Their timers run on a manual clock that the test advances, or on real time
 // for a test of Qt's own timer delivery.
+class Journal;
+
 class ProgramFixture {
 public:
     enum class Time { Manual, Real };
@@ -25,13 +27,14 @@ public:
     explicit ProgramFixture(bool withStyle = false, Time time = Time::Manual);
     ~ProgramFixture();
 
-
     FakeDesktop& desktop() const { return InstalledFakeDesktop(); }
     ManualClock& clock() const;
+    Journal& journal() const { return *journal_; }
 
 private:
     FakeDesktopScope desktop_;
     std::optional<ManualClockScope> manualClock_;
+    Journal* journal_ = nullptr;
 };
 
 // Answers every modal dialog of the program as a user would: notes which one

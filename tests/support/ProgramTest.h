@@ -26,6 +26,7 @@ protected:
 
     FakeDesktop& desktop() const { return program_->desktop(); }
     ManualClock& clock() const { return program_->clock(); }
+    Journal& journal() const { return program_->journal(); }
 
     // Brings the program up anew on real time, for a test of Qt's own timer delivery.
     void RestartOnRealTime();
