@@ -11,6 +11,7 @@
 #include "progress/CsvExport.h"
 #include "progress/DayChart.h"
 #include "tables/NameTables.h"
+#include "tables/Plural.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -67,14 +68,6 @@ QString Seconds(long long ms)
 }
 
 // "1 раз", "3 раза", "36 раз".
-QString TimesText(int count)
-{
-    const int tens = count % 100;
-    const int units = count % 10;
-    const bool few = units >= 2 && units <= 4 && (tens < 12 || tens > 14);
-    return QString::number(count) + (few ? QStringLiteral(" раза") : QStringLiteral(" раз"));
-}
-
 QString WeakestText(const Advice& advice, const JournalFigures& figures)
 {
     if (advice.weakest.empty())
@@ -97,7 +90,8 @@ QString ConfusionsText(const Advice& advice)
     for (const Confusion& confusion : advice.confusions)
         confusions << QStringLiteral("%1 → %2: %3")
                           .arg(DegreeNames[confusion.asked], DegreeNames[confusion.answered],
-                               TimesText(confusion.count));
+                               Counted(confusion.count, QStringLiteral("раз"), QStringLiteral("раза"),
+                                       QStringLiteral("раз")));
     return QStringLiteral("Чаще всего путаете (спрошено → ответ): %1.").arg(confusions.join(QStringLiteral("; ")));
 }
 
