@@ -7,6 +7,7 @@
 #include "dialogs/Stat.h"
 #include "drill/Gp.h"
 #include "memory/Journal.h"
+#include "memory/StorageFault.h"
 #include "progress/ProgressWindow.h"
 #include "startup/Startup.h"
 #include "support/DrillDriver.h"
@@ -75,6 +76,9 @@ int main(int argc, char* argv[])
         Form3->CheckBox8->setChecked(false);
         AnswerWrongly();
         Grab(*Form1, folder, "drill-wrong-answer");
+        Form1->ShowJournalTrouble(FaultCause(StorageFault::DiskFull));
+        Grab(*Form1, folder, "drill-journal-not-kept");
+        Form1->ShowJournalTrouble(QString());
         Form3->CheckBox6->setChecked(true);   // shows checked boxes too, and "only by ear" enabled
         GrabDialog(*Form3, folder, "settings");
         Form4->WriteFigures("02:05", {7, 3});
