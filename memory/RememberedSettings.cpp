@@ -2,6 +2,7 @@
 #include "RememberedSettings.h"
 
 #include "memory/SetAside.h"
+#include "memory/StorageFault.h"
 #include "platform/Desktop.h"
 
 #include <QDir>
@@ -15,9 +16,9 @@ namespace {
 
 QString FailureText(const QString& path)
 {
-    return QStringLiteral("Не удалось сохранить настройки в файл\n%1\n\nПрограмма работает дальше, "
+    return QStringLiteral("Не удалось сохранить настройки: %1.\n%2\n\nПрограмма работает дальше, "
                           "но при следующем запуске настройки будут прежними.")
-        .arg(QDir::toNativeSeparators(path));
+        .arg(FaultCause(FaultOfFile(path), QStringLiteral("настроек")), QDir::toNativeSeparators(path));
 }
 
 }   // namespace

@@ -15,16 +15,13 @@ constexpr qint64 TooLittleSpace = 64 * 1024;
 
 }   // namespace
 
-StorageFault FaultOf(const QSqlError& error, const QString& path)
+StorageFault FaultOfFile(const QString& path)
 {
-    const int code = error.nativeErrorCode().toInt() & 0xff;
-    if (code == Busy || code == Locked)
-        return StorageFault::Locked;
     const QFileInfo file(path);
     const QFileInfo folder(file.path());
     if (folder.exists() && !folder.isDir())
         return StorageFault::NoFolder;
-    if (code == Full || (folder.exists() && QStorageInfo(folder.filePath()).bytesAvailable() < TooLittleSpace))
+    if (folder.exists() && QStorageInfo(folder.filePath()).bytesAvailable() < TooLittleSpace)
         return StorageFault::DiskFull;
     if (folder.exists() && !folder.isWritable())
         return StorageFault::FolderReadOnly;
@@ -33,7 +30,16 @@ StorageFault FaultOf(const QSqlError& error, const QString& path)
     return StorageFault::DiskError;
 }
 
-QString FaultCause(StorageFault fault)
+StorageFault FaultOf(const QSqlError& error, const QString& path)
+{
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    if (code == Busy || code == Locked)
+        return StorageFault::Locked;
+    const StorageFault found = FaultOfFile(path);
+    return code == Full && found != StorageFault::NoFolder ? StorageFault::DiskFull : found;
+}
+
+QString FaultCause(StorageFault fault, const QString& ofWhat)
 {
     switch (fault) {
     case StorageFault::None:
@@ -41,17 +47,17 @@ QString FaultCause(StorageFault fault)
     case StorageFault::DiskFull:
         return QStringLiteral("диск заполнен");
     case StorageFault::FolderReadOnly:
-        return QStringLiteral("нет прав на запись в папку дневника");
+        return QStringLiteral("нет прав на запись в папку %1").arg(ofWhat);
     case StorageFault::FileReadOnly:
-        return QStringLiteral("нет прав на запись в файл дневника");
+        return QStringLiteral("нет прав на запись в файл %1").arg(ofWhat);
     case StorageFault::NoFolder:
-        return QStringLiteral("не удаётся создать папку дневника: это имя занято файлом");
+        return QStringLiteral("не удаётся создать папку %1: это имя занято файлом").arg(ofWhat);
     case StorageFault::Locked:
-        return QStringLiteral("дневник занят другой программой");
+        return QStringLiteral("файл %1 занят другой программой").arg(ofWhat);
     case StorageFault::Newer:
-        return QStringLiteral("дневник записан более новой версией программы");
+        return QStringLiteral("файл %1 записан более новой версией программы").arg(ofWhat);
     case StorageFault::Damaged:
-        return QStringLiteral("файл дневника повреждён, и его не удалось отложить в сторону");
+        return QStringLiteral("файл %1 повреждён, и его не удалось отложить в сторону").arg(ofWhat);
     case StorageFault::DiskError:
         return QStringLiteral("ошибка записи на диск");
     }

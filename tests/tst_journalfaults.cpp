@@ -129,6 +129,7 @@ private slots:
     void initTestCase();
     void aStorageFault_data();
     void aStorageFault();
+    void settingsInAReadOnlyFolderAreToldOfWithTheCause();
     void aJournalThatCannotBeWrittenIsShown_data();
     void aJournalThatCannotBeWrittenIsShown();
 
@@ -288,6 +289,19 @@ void JournalFaultsTest::aStorageFault()
     for (const auto& message : desktop().messages)
         told << message.text;
     QVERIFY2(told.size() == (cause.isEmpty() ? 0 : 1), qPrintable(told.join("\n---\n")));
+}
+
+void JournalFaultsTest::settingsInAReadOnlyFolderAreToldOfWithTheCause()
+{
+    Form3->CheckBox9->setChecked(true);   // the settings are kept from now on
+    const QString folder = userFolders().Config() + "/ladovik";
+    QVERIFY(QFileInfo(folder).isDir());
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    Form3->CheckBox6->setChecked(true);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(desktop().messages.size(), 1);
+    QVERIFY2(desktop().messages[0].text.contains("нет прав на запись в папку настроек"),
+             qPrintable(desktop().messages[0].text));
 }
 
 void JournalFaultsTest::aJournalThatCannotBeWrittenIsShown_data()

@@ -259,6 +259,8 @@ void MemoryTest::settingsThatCannotBeSavedAreToldOnce()
     Form3->CheckBox6->setChecked(true);
     QCOMPARE(desktop().messages.size(), 1);
     QVERIFY(desktop().messages[0].text.contains(SettingsFile()));
+    QVERIFY2(desktop().messages[0].text.contains("не удаётся создать папку настроек"),
+             qPrintable(desktop().messages[0].text));
     QVERIFY(Form3->CheckBox9->isChecked());
     QVERIFY(desktop().errors.isEmpty());
     PoseOverC(true, 2);

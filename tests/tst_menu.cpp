@@ -21,6 +21,7 @@ private slots:
     void helpIsOpenedFromTheWorkingFolder_data();
     void helpIsOpenedFromTheWorkingFolder();
     void theRealMessageHoldsUpNothing();
+    void theRealMessageOpensOverTheWindowInView();
     void hidingToTheTrayKeepsTheSessionGoing();
     void trayClickAndRestoreBringTheWindowBack_data();
     void trayClickAndRestoreBringTheWindowBack();
@@ -105,6 +106,32 @@ void MenuTest::theRealMessageHoldsUpNothing()
     QPointer<QMessageBox> closed = shown;
     shown->close();
     QTRY_VERIFY(closed.isNull());   // and it goes away once read
+}
+
+// A box of its own may open under the program's windows; made the child of the
+// window in view, it stays over it. Over a dialog it holds the dialog until
+// read, so that closing the dialog cannot take it along unread.
+void MenuTest::theRealMessageOpensOverTheWindowInView()
+{
+    RealDesktop real;
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    real.ShowMessage("Ладовик", "над окном упражнения");
+    QDialog dialog(Form1);
+    dialog.setModal(true);
+    dialog.show();
+    real.ShowMessage("Ладовик", "над диалогом");
+    QMap<QString, QMessageBox*> boxes;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible())
+            boxes[box->text()] = box;
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes["над окном упражнения"]->parentWidget(), Form1);
+    QVERIFY(!boxes["над окном упражнения"]->isModal());
+    QCOMPARE(boxes["над диалогом"]->parentWidget(), &dialog);
+    QCOMPARE(boxes["над диалогом"]->windowModality(), Qt::WindowModal);
+    for (QMessageBox* box : boxes)
+        box->close();
 }
 
 void MenuTest::hidingToTheTrayKeepsTheSessionGoing()
