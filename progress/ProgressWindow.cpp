@@ -58,11 +58,11 @@ void FitTwelveRows(QTableWidget& table, int digits)
     table.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table.verticalHeader()->setDefaultSectionSize(table.fontMetrics().height() + 6);
     table.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table.setMinimumHeight(table.horizontalHeader()->sizeHint().height()
                            + PitchClassCount * table.verticalHeader()->defaultSectionSize() + 2 * table.frameWidth());
-    // Every column in view: a table wider than its columns would take room the other needs.
-    table.setFixedWidth(table.verticalHeader()->sizeHint().width() + columns.length() + 2 * table.frameWidth());
+    // No wider than its columns: the room left goes to the other table, which
+    // then shows all of its own where the window is wide enough.
+    table.setMaximumWidth(table.verticalHeader()->sizeHint().width() + columns.length() + 2 * table.frameWidth());
 }
 
 QString Seconds(long long ms)
