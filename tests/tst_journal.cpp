@@ -68,6 +68,18 @@ QStringList SetAsideBeside(const QString& journal)
     return QDir(QFileInfo(journal).path()).entryList({"journal.sqlite.*.bad"}, QDir::Files);
 }
 
+// The tables of the journal's first version, as it wrote them.
+QStringList FirstVersionTables()
+{
+    return {"CREATE TABLE sessions (id INTEGER PRIMARY KEY, started_utc_ms INTEGER NOT NULL, ended_utc_ms INTEGER, "
+            "ended_by TEXT, options TEXT NOT NULL)",
+            "CREATE TABLE answers (id INTEGER PRIMARY KEY, session_id INTEGER NOT NULL REFERENCES sessions(id), "
+            "posed_utc_ms INTEGER NOT NULL, answered_utc_ms INTEGER NOT NULL, answer_ms INTEGER NOT NULL, "
+            "tonic INTEGER NOT NULL, mode TEXT NOT NULL, item INTEGER NOT NULL, answer INTEGER NOT NULL, "
+            "right INTEGER NOT NULL, by_ear INTEGER NOT NULL, input TEXT NOT NULL)",
+            "CREATE INDEX answers_by_time ON answers (answered_utc_ms)"};
+}
+
 // A learner in another process; see journal_child.cpp.
 class Child {
 public:
@@ -373,17 +385,11 @@ void JournalTest::aJournalOfTheFirstVersionIsBroughtUpToDate()
 {
     const QString journal = JournalFile();
     WriteFile(journal, QByteArray());
-    for (const char* statement :
-         {"CREATE TABLE sessions (id INTEGER PRIMARY KEY, started_utc_ms INTEGER NOT NULL, ended_utc_ms INTEGER, "
-          "ended_by TEXT, options TEXT NOT NULL)",
-          "CREATE TABLE answers (id INTEGER PRIMARY KEY, session_id INTEGER NOT NULL REFERENCES sessions(id), "
-          "posed_utc_ms INTEGER NOT NULL, answered_utc_ms INTEGER NOT NULL, answer_ms INTEGER NOT NULL, "
-          "tonic INTEGER NOT NULL, mode TEXT NOT NULL, item INTEGER NOT NULL, answer INTEGER NOT NULL, "
-          "right INTEGER NOT NULL, by_ear INTEGER NOT NULL, input TEXT NOT NULL)",
-          "CREATE INDEX answers_by_time ON answers (answered_utc_ms)",
-          "INSERT INTO sessions VALUES (1, 1000, 2000, 'stop', '{}')",
-          "INSERT INTO answers VALUES (1, 1, 1000, 1500, 500, 0, 'note', 4, 4, 1, 0, 'click')",
-          "PRAGMA user_version=1"})
+    const QStringList statements = FirstVersionTables()
+        << "INSERT INTO sessions VALUES (1, 1000, 2000, 'stop', '{}')"
+        << "INSERT INTO answers VALUES (1, 1, 1000, 1500, 500, 0, 'note', 4, 4, 1, 0, 'click')"
+        << "PRAGMA user_version=1";
+    for (const QString& statement : statements)
         QCOMPARE(JournalRows(journal, statement), QStringList());
     Form3->CheckBox9->setChecked(true);
     Form3->CheckBox10->setChecked(true);
@@ -404,19 +410,13 @@ void JournalTest::aJournalOfTheLastVersionGroupsItsAnswersIntoQuestions()
 {
     const QString journal = JournalFile();
     WriteFile(journal, QByteArray());
-    QStringList statements{
-        "CREATE TABLE sessions (id INTEGER PRIMARY KEY, started_utc_ms INTEGER NOT NULL, ended_utc_ms INTEGER, "
-        "ended_by TEXT, options TEXT NOT NULL)",
-        "CREATE TABLE answers (id INTEGER PRIMARY KEY, session_id INTEGER NOT NULL REFERENCES sessions(id), "
-        "posed_utc_ms INTEGER NOT NULL, answered_utc_ms INTEGER NOT NULL, answer_ms INTEGER NOT NULL, "
-        "tonic INTEGER NOT NULL, mode TEXT NOT NULL, item INTEGER NOT NULL, answer INTEGER NOT NULL, "
-        "right INTEGER NOT NULL, by_ear INTEGER NOT NULL, input TEXT NOT NULL)",
-        "CREATE INDEX answers_by_time ON answers (answered_utc_ms)",
-        "ALTER TABLE answers ADD COLUMN from_review INTEGER NOT NULL DEFAULT 0",
-        "CREATE TABLE review_queue (position INTEGER PRIMARY KEY, tonic INTEGER NOT NULL, mode TEXT NOT NULL, "
-        "item INTEGER NOT NULL, others_to_wait INTEGER NOT NULL, rights_to_go INTEGER NOT NULL)",
-        "INSERT INTO sessions VALUES (1, 1000, 9000, 'stop', '{}'), (2, 1500, 9000, 'stop', '{}'), "
-        "(3, 10000, NULL, NULL, '{}')"};
+    QStringList statements = FirstVersionTables();
+    statements
+        << "ALTER TABLE answers ADD COLUMN from_review INTEGER NOT NULL DEFAULT 0"
+        << "CREATE TABLE review_queue (position INTEGER PRIMARY KEY, tonic INTEGER NOT NULL, mode TEXT NOT NULL, "
+           "item INTEGER NOT NULL, others_to_wait INTEGER NOT NULL, rights_to_go INTEGER NOT NULL)"
+        << "INSERT INTO sessions VALUES (1, 1000, 9000, 'stop', '{}'), (2, 1500, 9000, 'stop', '{}'), "
+           "(3, 10000, NULL, NULL, '{}')";
     // id, session, item, right: session 2 runs beside session 1.
     const int rows[][4] = {{1, 1, 4, 1}, {2, 1, 2, 0}, {3, 1, 2, 0}, {4, 2, 7, 0}, {5, 1, 2, 1},
                            {6, 2, 7, 1}, {7, 1, 9, 0}, {8, 3, 9, 0}, {9, 3, 5, 1}};
