@@ -7,6 +7,7 @@
 #include "app/Exception.h"
 #include "platform/Desktop.h"
 #include "platform/Fonts.h"
+#include "platform/KeyRepeats.h"
 #include "platform/QtTranslations.h"
 
 #include <QDialog>
@@ -144,6 +145,9 @@ void Application::Initialize()
     RegisterTahoma();
     LoadQtTranslations();
     LetEnterClickButtons();
+    // The last filter installed is the first asked: the watch sees every key
+    // before the filters that ask it.
+    WatchKeyRepeats();
     // Lets the desktop match the windows to the installed desktop entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(LADOVIK_APP_ID));
     // Only closing the main window ends the program, not a dialog closing while

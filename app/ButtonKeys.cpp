@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ButtonKeys.h"
 
+#include "platform/KeyRepeats.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -18,7 +20,7 @@ protected:
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (!enter || key->isAutoRepeat() || (key->modifiers() & ~Qt::KeypadModifier))
+        if (!enter || IsKeyRepeat(*key) || (key->modifiers() & ~Qt::KeypadModifier))
             return false;
         auto* button = qobject_cast<QPushButton*>(watched);
         if (!button || !button->hasFocus() || !button->isEnabled())

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PianoKeys.h"
 
+#include "platform/KeyRepeats.h"
+
 #include <QKeyEvent>
 
 #include <iterator>
@@ -26,7 +28,7 @@ constexpr int RowSize = int(std::size(PianoRow));
 bool IsPlainPress(const QKeyEvent& event)
 {
     constexpr Qt::KeyboardModifiers held = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-    return event.type() == QEvent::KeyPress && !event.isAutoRepeat() && !(event.modifiers() & held);
+    return event.type() == QEvent::KeyPress && !IsKeyRepeat(event) && !(event.modifiers() & held);
 }
 
 bool ScanCodesAreXkbKeycodes(const QString& platform)

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QtTest>
 
+#include <tuple>
+
 namespace {
 
 const char LatinRow[] = "AWSEDFTGYHUJ";
@@ -84,7 +86,8 @@ private slots:
     void keysAnswerNothingWithoutASession();
     void keysWithAModifierAnswerNothing_data();
     void keysWithAModifierAnswerNothing();
-    void aHeldKeyAnswersOnce();
+    void aHeldKeyActsOnce_data();
+    void aHeldKeyActsOnce();
     void keysInADialogAnswerNothing();
     void keysAnswerOnlyInTheActiveWindow();
     void tooltipsNameTheKeys();
@@ -281,16 +284,60 @@ void AnswerKeysTest::keysWithAModifierAnswerNothing()
     QCOMPARE(clicks.answers, QList<int>{5});
 }
 
-void AnswerKeysTest::aHeldKeyAnswersOnce()
+// Key events as the X server sends them while a key is held: Qt marks the
+// repeats it recognises; on a busy machine the halves of a repeat (a release
+// and a press at the same moment) reach it apart, or the presses come with no
+// release between them. Pressed, released, at a time in milliseconds.
+using KeyEvents = QList<std::tuple<QEvent::Type, ulong, bool>>;
+Q_DECLARE_METATYPE(KeyEvents)
+
+void AnswerKeysTest::aHeldKeyActsOnce_data()
 {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<KeyEvents>("events");
+    QTest::addColumn<int>("acts");
+    const auto press = QEvent::KeyPress;
+    const auto release = QEvent::KeyRelease;
+    const KeyEvents markedByQt{{press, 1000, false}, {press, 1500, true}, {press, 1533, true}, {release, 1600, false}};
+    const KeyEvents pairsAtOneMoment{{press, 1000, false},   {release, 1500, false}, {press, 1500, false},
+                                     {release, 1533, false}, {press, 1533, false},   {release, 1600, false}};
+    const KeyEvents pressesAlone{
+        {press, 1000, false}, {press, 1500, false}, {press, 1533, false}, {release, 1600, false}};
+    const KeyEvents struckTwice{
+        {press, 1000, false}, {release, 1100, false}, {press, 1300, false}, {release, 1400, false}};
+    for (const auto& [name, key] : {std::pair{"piano row", int(Qt::Key_D)}, std::pair{"Enter", int(Qt::Key_Return)}}) {
+        QTest::addRow("%s, repeats marked by Qt", name) << key << markedByQt << 1;
+        QTest::addRow("%s, releases and presses at one moment", name) << key << pairsAtOneMoment << 1;
+        QTest::addRow("%s, presses with no release", name) << key << pressesAlone << 1;
+        QTest::addRow("%s, struck twice", name) << key << struckTwice << 2;
+    }
+}
+
+// The piano row answers once, and Enter clicks the focused button once (here
+// Stop), for a key held down; a key struck again acts again.
+void AnswerKeysTest::aHeldKeyActsOnce()
+{
+    QFETCH(int, key);
+    QFETCH(KeyEvents, events);
+    QFETCH(int, acts);
     QVERIFY(QTest::qWaitForWindowActive(Form1));
-    PoseOverC(false, 4);
+    PoseOverC(false, 3);
     const KeypadClicks clicks;
-    PressPlacedKey(ScanCodes[4], Qt::Key_D, "d");
-    for (int repeat = 0; repeat < 3; ++repeat)
-        PressPlacedKey(ScanCodes[4], Qt::Key_D, "d", Qt::NoModifier, true);
-    QCOMPARE(clicks.answers, QList<int>{4});
-    QCOMPARE(Form1->CorrectCount, 1);
+    QSignalSpy started(Form1, &TForm1::SessionStarted);
+    QSignalSpy ended(Form1, &TForm1::SessionEnded);
+    const bool enter = key == Qt::Key_Return;
+    for (const auto& [type, at, marked] : events) {
+        QKeyEvent event(type, key, Qt::NoModifier, enter ? 36 : ScanCodes[4], 0, 0, enter ? "\r" : "d", marked);
+        event.setTimestamp(at);
+        QApplication::sendEvent(QApplication::focusWidget(), &event);
+    }
+    if (enter) {
+        QCOMPARE(ended.count() + started.count(), acts);
+        QVERIFY(clicks.answers.isEmpty());
+    } else {
+        QCOMPARE(clicks.answers, QList<int>(acts, 4));   // a wrong answer, which keeps the question
+        QCOMPARE(Form1->WrongCount, acts);
+    }
 }
 
 void AnswerKeysTest::keysInADialogAnswerNothing()
