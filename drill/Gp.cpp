@@ -303,6 +303,13 @@ void TForm1::ShowJournalTrouble(const QString& cause)
                                               .arg(cause);
     JournalMark->setToolTip(why);
     JournalMark->setAccessibleDescription(why);
+    // A reader says the mark's coming and going, once each: a mark nobody
+    // looks at would leave a blind learner unaware. During a session the
+    // question follows, as it does after every judgement.
+    if (JournalMark->isVisibleTo(this) != !cause.isEmpty()) {
+        const QString news = cause.isEmpty() ? QStringLiteral("Дневник снова ведётся.") : why;
+        reader_->Say(SessionRunning() ? news + u' ' + SpokenQuestionNow() : news);
+    }
     JournalMark->setVisible(!cause.isEmpty());
 }
 

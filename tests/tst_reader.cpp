@@ -98,6 +98,7 @@ private slots:
     void captionsLabelWhatTheyCaption_data();
     void captionsLabelWhatTheyCaption();
     void readerHearsQuestionJudgementAndCountsButNoTick();
+    void readerHearsTheJournalStopAndResume();
     void readerHearsTenAnswersAskedByEar();
 };
 
@@ -260,6 +261,29 @@ void ReaderTest::readerHearsQuestionJudgementAndCountsButNoTick()
     PressKey(Qt::Key_I, "i");
     QCOMPARE(ears.heard,
              QStringList({"Прошло времени: 1 минута 5 секунд. Правильных ответов: 1. Неправильных ответов: 2."}));
+}
+
+// The mark "Дневник не ведётся" is said as it comes and goes, with the
+// question after it, and once: another cause meanwhile says nothing more.
+void ReaderTest::readerHearsTheJournalStopAndResume()
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QSKIP("Qt passes accessibility events on only with a display's bridge: tst_reader_on_bus runs this");
+    ReaderEars ears;
+    QVERIFY(ears.bridgeActive);
+    QVERIFY(ActivateDrillWindow(ears));
+    ScriptNextDraws(3, 7);
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    ScriptNextDraws(5, 4);
+    PressKey(Qt::Key_G, "g");   // the journal meets the fault with an answer, which leaves the focus as it is
+    ears.heard.clear();
+    Form1->ShowJournalTrouble("диск заполнен");
+    Form1->ShowJournalTrouble("ошибка записи на диск");
+    Form1->ShowJournalTrouble(QString());
+    QCOMPARE(ears.heard,
+             QStringList({"Дневник занятий не ведётся: диск заполнен. Ответы ждут в памяти и будут "
+                          "записаны, как только это станет возможно. до: ступень 3?",
+                          "Дневник снова ведётся. до: ступень 3?"}));
 }
 
 // Ten answers of a session asked only by ear, with a random tonic: the reader
