@@ -192,10 +192,9 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "the journal could not be made\n");
         return 1;
     }
-    StartUp(false);
+    Journal& journal = StartUp(false);
     Form1->show();
     QCoreApplication::processEvents();
-    Journal& journal = *Form3->findChild<Journal*>();
     OpeningAndPeriods(journal);
     AnswerWithTheWindowOpenAndClosed(journal);
     Application::DestroyForms();

@@ -138,8 +138,7 @@ void JournalWriter::Flush()
 {
     CheckStillOurs();
     if (fault_ == StorageFault::Newer) {
-        givenUp_ += int(std::count_if(waiting_.begin(), waiting_.end(),
-                                      [](const Step& step) { return std::holds_alternative<AnswerRow>(step); }));
+        givenUp_ += WaitingAnswers();
         waiting_.clear();
         queueToSave_.reset();
     }
@@ -162,9 +161,13 @@ void JournalWriter::Flush()
 
 int JournalWriter::Unwritten() const
 {
-    return givenUp_ + int(std::count_if(waiting_.begin(), waiting_.end(), [](const Step& step) {
-               return std::holds_alternative<AnswerRow>(step);
-           }));
+    return givenUp_ + WaitingAnswers();
+}
+
+int JournalWriter::WaitingAnswers() const
+{
+    return int(std::count_if(waiting_.begin(), waiting_.end(),
+                             [](const Step& step) { return std::holds_alternative<AnswerRow>(step); }));
 }
 
 // The file may have been deleted, or taken over by a newer version of the

@@ -97,6 +97,7 @@ private:
     };
 
     void Add(Step step);
+    int WaitingAnswers() const;
     bool Open();
     bool SetDamagedAside();
     Opening Prepare();

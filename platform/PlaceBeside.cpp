@@ -3,17 +3,13 @@
 
 #include <algorithm>
 
-namespace {
-
-// Moved, not shrunk, into the area (which it fits).
-QRect Inside(QRect rect, const QRect& available)
+QRect FitInside(QRect rect, const QRect& available)
 {
+    rect.setSize(rect.size().boundedTo(available.size()));
     rect.moveLeft(std::clamp(rect.left(), available.left(), available.right() - rect.width() + 1));
     rect.moveTop(std::clamp(rect.top(), available.top(), available.bottom() - rect.height() + 1));
     return rect;
 }
-
-}   // namespace
 
 QRect PlaceBeside(const QRect& main, QSize size, const QRect& available)
 {
@@ -25,11 +21,11 @@ QRect PlaceBeside(const QRect& main, QSize size, const QRect& available)
         QRect(QPoint(main.left(), main.top() - size.height()), size),   // above
     };
     for (const QRect& candidate : candidates) {
-        const QRect placed = Inside(candidate, available);
+        const QRect placed = FitInside(candidate, available);
         if (!placed.intersects(main))
             return placed;
     }
     QRect centred(QPoint(), size);
     centred.moveCenter(main.center());
-    return Inside(centred, available);
+    return FitInside(centred, available);
 }

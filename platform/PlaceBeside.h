@@ -10,3 +10,7 @@
 // always lies wholly inside `available`, shrunk to it where it is larger, so
 // that its title bar can be reached and the window dragged.
 QRect PlaceBeside(const QRect& main, QSize size, const QRect& available);
+
+// `rect` moved, and shrunk where it is larger, as little as it takes to lie
+// wholly inside `available`.
+QRect FitInside(QRect rect, const QRect& available);

@@ -70,7 +70,6 @@ QString Seconds(long long ms)
     return QString::number(ms / 1000.0, 'f', 1);
 }
 
-// "1 раз", "3 раза", "36 раз".
 QString WeakestText(const Advice& advice, const JournalFigures& figures)
 {
     if (advice.weakest.empty())
@@ -96,13 +95,6 @@ QString ConfusionsText(const Advice& advice)
                                Counted(confusion.count, QStringLiteral("раз"), QStringLiteral("раза"),
                                        QStringLiteral("раз")));
     return QStringLiteral("Чаще всего путаете (спрошено → ответ): %1.").arg(confusions.join(QStringLiteral("; ")));
-}
-
-// A frame beside an empty one at its own corner is itself, moved and shrunk
-// as little as it takes to lie wholly inside `available`.
-QRect OnScreen(const QRect& frame, const QRect& available)
-{
-    return PlaceBeside(QRect(frame.topLeft(), QSize(0, 0)), frame.size(), available);
 }
 
 const QString PlaceKey = QStringLiteral("progressWindow/place");
@@ -190,7 +182,7 @@ void ProgressWindow::Place()
     if (const std::optional<QRect> place = RememberedPlace()) {
         frame = QRect(place->topLeft(), place->size() + decorations);
         const QScreen* screen = QGuiApplication::screenAt(frame.center());
-        frame = OnScreen(frame, (screen ? screen : ownerScreen)->availableGeometry());
+        frame = FitInside(frame, (screen ? screen : ownerScreen)->availableGeometry());
     } else if (owner) {
         frame = PlaceBeside(owner->frameGeometry(), size() + decorations, ownerScreen->availableGeometry());
     } else {
@@ -277,12 +269,10 @@ QString ProgressWindow::WhyReadOnly() const
         return FaultCause(StorageFault::Newer);
     if (!journal_.Trouble().isEmpty())
         return journal_.Trouble();
-    const QFileInfo file(Journal::FilePath());
-    if (file.exists() && !QFileInfo(file.path()).isWritable())
-        return FaultCause(StorageFault::FolderReadOnly);
-    if (file.exists() && !file.isWritable())
-        return FaultCause(StorageFault::FileReadOnly);
-    return QString();
+    // A journal not kept now says by its rights whether it could be.
+    const QString path = Journal::FilePath();
+    const StorageFault fault = QFileInfo::exists(path) ? FaultOfFile(path) : StorageFault::None;
+    return fault == StorageFault::FolderReadOnly || fault == StorageFault::FileReadOnly ? FaultCause(fault) : QString();
 }
 
 // A journal that cannot be written is shown all the same; the window says
