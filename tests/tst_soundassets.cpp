@@ -4,7 +4,9 @@
 // measured without knowing which note is expected (see support/Pitch.h) and
 // only then compared with the note's frequency. Then the ear mode's sounds:
 // its notes outside the keypad's octave, and the cadences' chords the build
-// mixes from them, every voice in tune.
+// mixes from them, every voice in tune; and its whole register, the keypad's
+// octave with them, as heard: each note as loud as its neighbours, and none
+// with the hammer's thud beneath it.
 
 #include "drill/EarRules.h"
 #include "sound/WaveSound.h"
@@ -37,9 +39,37 @@ QString notePath(const QString& name)
     return soundsDir() + QStringLiteral("/Sounds/") + name;
 }
 
+QString chimePath()
+{
+    return soundsDir() + QStringLiteral("/Sound.wav");
+}
+
 QString earNotePath(const QString& name)
 {
     return soundsDir() + QStringLiteral("/EarSounds/") + name;
+}
+
+const char* const kKeypadFiles[] = {"c1.wav",  "c_1.wav", "d1.wav",  "d_1.wav", "e1.wav",  "f1.wav",
+                                    "f_1.wav", "g1.wav",  "g_1.wav", "a1.wav",  "a_1.wav", "b1.wav"};
+
+// The ear mode's register, F2 to B6: its own files, and the keypad's for the
+// keypad's octave, which it plays from there.
+constexpr int kLowestEarNote = 41;
+constexpr int kHighestEarNote = 95;
+
+bool isKeypadNote(int midi)
+{
+    return midi >= KeypadLowestNote && midi < KeypadLowestNote + 12;
+}
+
+QString registerFile(int midi)
+{
+    return isKeypadNote(midi) ? QString::fromLatin1(kKeypadFiles[midi - KeypadLowestNote]) : EarSoundFile({midi});
+}
+
+QString registerPath(int midi)
+{
+    return isKeypadNote(midi) ? notePath(registerFile(midi)) : earNotePath(registerFile(midi));
 }
 
 // A sound file as the program's sound module reads it, its samples as numbers
@@ -79,7 +109,11 @@ QString formatProblem(const NoteFile& wav)
 }
 
 constexpr double kSilenceFloorDbfs = -45.0;   // RMS below this counts as silent
-constexpr int kMaxPeak = 32000;   // ~ -0.2 dBFS: clear headroom below full scale
+// No sound peaks above -3 dBFS, so that a note played over the tail of the
+// last one does not clip; a hundredth of a dB allows for the 16-bit rounding.
+constexpr double kMaxPeakDbfs = -3.0 + 0.01;
+// The keypad's notes and the chime are set to one RMS level over the whole file.
+constexpr double kSharedLevelToleranceDb = 0.05;
 constexpr double kOnsetFraction = 0.01;   // 1 % of the peak ...
 constexpr double kMaxOnsetSeconds = 0.010;   // ... must be reached within 10 ms
 constexpr double kPitchWindowDelay = 0.050;   // analyse from 50 ms after the attack
@@ -93,6 +127,19 @@ constexpr double kPitchTolerance = 0.01;   // 1 %
 constexpr double kEarCentsTolerance = 3.0;
 constexpr int kEarWindows = 5;
 constexpr double kEarWindowStep = 0.050;
+// A note is judged as heard: its K-weighted level over the first 400 ms after
+// the attack, the momentary window of ITU-R BS.1770. A resolution walk lets
+// each note sound for 350 ms before the next cuts it off, so that is what the
+// ear compares; a note quieter than its neighbours there stands out of the walk.
+constexpr double kHeardSeconds = 0.4;
+constexpr double kMaxNeighbourStepDb = 2.0;
+// The hammer's thud under a note: the energy more than an octave below its
+// fundamental, where nothing of the string's own sound lies, over the same
+// 400 ms and relative to all of it. The sound font's thud reaches -14 dB; a
+// note's own attack, rising within a few milliseconds, puts a little energy
+// down there as well, hence a bound well above silence.
+constexpr double kThudBelowFundamental = 0.5;
+constexpr double kMaxThudDb = -30.0;
 
 // The 8192-sample windows of a note (as -1..1) from 50 ms after
 // the attack, `kEarWindows` of them `kEarWindowStep` apart; empty when the
@@ -113,6 +160,16 @@ std::vector<std::vector<double>> earWindows(const NoteFile& wav)
         windows.push_back(std::move(window));
     }
     return windows;
+}
+
+// The level a note is heard at, or nothing for a file that cannot be read or is silent.
+std::optional<double> heardLevel(const NoteFile& wav)
+{
+    const qsizetype onset = OnsetIndex(wav.samples, kOnsetFraction);
+    if (!formatProblem(wav).isEmpty() || onset < 0)
+        return std::nullopt;
+    const double level = KWeightedLevel(wav.samples, wav.sampleRate, onset, kHeardSeconds);
+    return std::isfinite(level) ? std::optional<double>(level) : std::nullopt;
 }
 
 double median(std::vector<double> values)
@@ -149,10 +206,8 @@ private:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("midi");
-        const char* names[] = {"c1.wav",  "c_1.wav", "d1.wav",  "d_1.wav", "e1.wav",  "f1.wav",
-                               "f_1.wav", "g1.wav",  "g_1.wav", "a1.wav",  "a_1.wav", "b1.wav"};
         for (int i = 0; i < 12; ++i)
-            QTest::newRow(names[i]) << QString::fromLatin1(names[i]) << 60 + i;
+            QTest::newRow(kKeypadFiles[i]) << QString::fromLatin1(kKeypadFiles[i]) << KeypadLowestNote + i;
     }
 
     // The ear mode's notes: all the piano's from F2 to B6 but the keypad's octave.
@@ -160,8 +215,8 @@ private:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("midi");
-        for (int midi = 41; midi <= 95; ++midi) {
-            if (midi >= KeypadLowestNote && midi < KeypadLowestNote + 12)
+        for (int midi = kLowestEarNote; midi <= kHighestEarNote; ++midi) {
+            if (isKeypadNote(midi))
                 continue;
             const QString file = EarSoundFile({midi});
             QTest::newRow(qPrintable(file)) << file << midi;
@@ -202,6 +257,73 @@ private slots:
                  qPrintable(QStringLiteral("measured %1 Hz for %2 Hz").arg(measured).arg(frequency)));
     }
 
+    // The level as heard, on sines: BS.1770 reads a full-scale 997 Hz sine
+    // as -3.01 LKFS, which is this figure less 0.691 dB; the shelf lifts the
+    // treble by 4 dB and the high-pass takes some 13 dB off 20 Hz.
+    void heardLevelOfSines_data()
+    {
+        QTest::addColumn<double>("frequency");
+        QTest::addColumn<double>("expectedDb");
+        QTest::addColumn<double>("toleranceDb");
+        QTest::newRow("997 Hz, the standard's calibration") << 997.0 << -3.01 + 0.691 << 0.1;
+        QTest::newRow("10 kHz, the shelf") << 10000.0 << -3.01 + 4.0 << 0.2;
+        QTest::newRow("20 Hz, the high-pass") << 20.0 << -3.01 - 13.3 << 1.0;
+    }
+    void heardLevelOfSines()
+    {
+        QFETCH(double, frequency);
+        QFETCH(double, expectedDb);
+        QFETCH(double, toleranceDb);
+        const double rate = 44100.0;
+        std::vector<qint16> samples(size_t(2 * rate));
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = qint16(std::lround(32767.0 * std::sin(2 * Pi * frequency * double(i) / rate)));
+        // From a second in, where the filters have settled.
+        const double level = KWeightedLevel(samples, rate, qsizetype(rate), kHeardSeconds);
+        qInfo("%.0f Hz at full scale: %.2f dB", frequency, level);
+        QVERIFY2(std::abs(level - expectedDb) <= toleranceDb,
+                 qPrintable(QStringLiteral("%1 dB, expected %2").arg(level, 0, 'f', 2).arg(expectedDb, 0, 'f', 2)));
+    }
+
+    // The thud's measure, on a note of 1 kHz with a 3 ms attack and a thud of
+    // 80 Hz under it that dies away in 50 ms: what lies below 500 Hz,
+    // relative to all of it, is the thud's share of the energy.
+    void thudMeasure_data()
+    {
+        QTest::addColumn<double>("thudAmplitude");   // relative to the note's
+        QTest::newRow("no thud") << 0.0;
+        QTest::newRow("a strong thud") << 1.0;
+        QTest::newRow("a faint thud") << 0.03;
+    }
+    void thudMeasure()
+    {
+        QFETCH(double, thudAmplitude);
+        const double rate = 44100.0;
+        const double attackSeconds = 0.003;
+        std::vector<double> segment(size_t(kHeardSeconds * rate));
+        double noteEnergy = 0;
+        double thudEnergy = 0;
+        for (size_t i = 0; i < segment.size(); ++i) {
+            const double t = double(i) / rate;
+            const double attack = t < attackSeconds ? 0.5 - 0.5 * std::cos(Pi * t / attackSeconds) : 1.0;
+            const double note = 0.5 * attack * std::sin(2 * Pi * 1000.0 * t) * std::exp(-t / 0.3);
+            const double thud = thudAmplitude * 0.5 * std::sin(2 * Pi * 80.0 * t) * std::exp(-t / 0.05);
+            segment[i] = note + thud;
+            noteEnergy += note * note;
+            thudEnergy += thud * thud;
+        }
+        const double measured = EnergyBelowDb(segment, rate, 500.0);
+        if (thudAmplitude == 0.0) {
+            qInfo("no thud: measured %.1f dB", measured);
+            QVERIFY2(measured < -50.0, qPrintable(QStringLiteral("%1 dB below 500 Hz without a thud").arg(measured)));
+            return;
+        }
+        const double share = 10.0 * std::log10(thudEnergy / (noteEnergy + thudEnergy));
+        qInfo("the thud's share of the energy %.1f dB, measured %.1f dB", share, measured);
+        QVERIFY2(std::abs(measured - share) <= 1.0,
+                 qPrintable(QStringLiteral("measured %1 dB for %2 dB").arg(measured).arg(share)));
+    }
+
     void noteFormat_data() { addNoteRows(); }
     void noteFormat()
     {
@@ -228,7 +350,14 @@ private slots:
         const int run = LongestFullScaleRun(wav.samples);
         QVERIFY2(run == 0,
                  qPrintable(QStringLiteral("%1 is clipped: %2 samples in a row at full scale").arg(file).arg(run)));
-        QVERIFY2(peak <= kMaxPeak, qPrintable(QStringLiteral("%1 peaks at %2, no headroom").arg(file).arg(peak)));
+        QVERIFY2(ToDbfs(peak) <= kMaxPeakDbfs,
+                 qPrintable(QStringLiteral("%1 peaks at %2 dBFS").arg(file).arg(ToDbfs(peak), 0, 'f', 2)));
+        const double chimeDb = ToDbfs(RmsOf(ReadNoteFile(chimePath()).samples));
+        QVERIFY2(std::abs(rmsDb - chimeDb) <= kSharedLevelToleranceDb,
+                 qPrintable(QStringLiteral("%1: RMS %2 dBFS, the chime's %3 dBFS")
+                                .arg(file)
+                                .arg(rmsDb, 0, 'f', 2)
+                                .arg(chimeDb, 0, 'f', 2)));
     }
 
     void noteStartsAtAttack_data() { addNoteRows(); }
@@ -289,7 +418,8 @@ private slots:
         QVERIFY2(rmsDb > kSilenceFloorDbfs,
                  qPrintable(QStringLiteral("%1 is (nearly) silent: RMS %2 dBFS").arg(file).arg(rmsDb)));
         QVERIFY2(LongestFullScaleRun(wav.samples) == 0, qPrintable(file + QStringLiteral(" is clipped")));
-        QVERIFY2(peak <= kMaxPeak, qPrintable(QStringLiteral("%1 peaks at %2, no headroom").arg(file).arg(peak)));
+        QVERIFY2(ToDbfs(peak) <= kMaxPeakDbfs,
+                 qPrintable(QStringLiteral("%1 peaks at %2 dBFS").arg(file).arg(ToDbfs(peak), 0, 'f', 2)));
 
         // The note is first found blind, as the keypad's are: under the
         // highest notes the hammer's thud reaches a tenth of the weak
@@ -321,6 +451,63 @@ private slots:
                  qPrintable(QStringLiteral("%1 is %2 cents off equal temperament").arg(file).arg(offset, 0, 'f', 2)));
     }
 
+    // Each of the ear mode's notes against its neighbours, the keypad's notes
+    // where they meet, the step at most kMaxNeighbourStepDb as heard. Within
+    // the keypad's octave the notes keep the chime's level over the whole file
+    // (noteLevel), so the steps there are the sound font's own.
+    void earNeighboursLevel_data()
+    {
+        QTest::addColumn<int>("lower");
+        for (int midi = kLowestEarNote; midi < kHighestEarNote; ++midi) {
+            if (isKeypadNote(midi) && isKeypadNote(midi + 1))
+                continue;
+            QTest::newRow(qPrintable(registerFile(midi) + QStringLiteral(" / ") + registerFile(midi + 1))) << midi;
+        }
+    }
+    void earNeighboursLevel()
+    {
+        QFETCH(int, lower);
+        const std::optional<double> low = heardLevel(ReadNoteFile(registerPath(lower)));
+        const std::optional<double> high = heardLevel(ReadNoteFile(registerPath(lower + 1)));
+        QVERIFY2(low && high, "a note's file cannot be read, or is silent");
+        const double step = *high - *low;
+        qInfo("MIDI %d: %.2f dB, MIDI %d: %.2f dB (K-weighted, %.0f ms): %+.2f dB", lower, *low, lower + 1, *high,
+              kHeardSeconds * 1000.0, step);
+        QVERIFY2(std::abs(step) <= kMaxNeighbourStepDb,
+                 qPrintable(QStringLiteral("%1 is heard %2 dB %3 than %4")
+                                .arg(registerFile(lower + 1))
+                                .arg(std::abs(step), 0, 'f', 2)
+                                .arg(step < 0 ? QStringLiteral("quieter") : QStringLiteral("louder"))
+                                .arg(registerFile(lower))));
+    }
+
+    void earNoteWithoutThud_data()
+    {
+        QTest::addColumn<int>("midi");
+        for (int midi = kLowestEarNote; midi <= kHighestEarNote; ++midi)
+            QTest::newRow(qPrintable(registerFile(midi))) << midi;
+    }
+    void earNoteWithoutThud()
+    {
+        QFETCH(int, midi);
+        const NoteFile wav = ReadNoteFile(registerPath(midi));
+        QVERIFY2(formatProblem(wav).isEmpty(), qPrintable(formatProblem(wav)));
+        const qsizetype onset = OnsetIndex(wav.samples, kOnsetFraction);
+        QVERIFY(onset >= 0);
+        const size_t end = std::min(wav.samples.size(), size_t(onset) + size_t(kHeardSeconds * wav.sampleRate));
+        std::vector<double> heard;
+        for (size_t i = size_t(onset); i < end; ++i)
+            heard.push_back(wav.samples[i] / 32768.0);
+        const double cutoff = kThudBelowFundamental * FrequencyOfMidiNote(midi);
+        const double thud = EnergyBelowDb(heard, wav.sampleRate, cutoff);
+        qInfo("%s (MIDI %d): %.1f dB below %.0f Hz", qPrintable(registerFile(midi)), midi, thud, cutoff);
+        QVERIFY2(thud <= kMaxThudDb,
+                 qPrintable(QStringLiteral("%1 carries %2 dB of its energy below %3 Hz")
+                                .arg(registerFile(midi))
+                                .arg(thud, 0, 'f', 1)
+                                .arg(cutoff, 0, 'f', 0)));
+    }
+
     // Every chord of every key's cadence, as the build mixes it into the run
     // folder: exactly its pitch classes, each voice in tune, nothing clipped.
     void cadenceChord_data()
@@ -347,7 +534,8 @@ private slots:
         QVERIFY2(formatProblem(wav).isEmpty(), qPrintable(file + QStringLiteral(": ") + formatProblem(wav)));
         const int peak = PeakOf(wav.samples);
         QVERIFY2(LongestFullScaleRun(wav.samples) == 0, qPrintable(file + QStringLiteral(" is clipped")));
-        QVERIFY2(peak <= kMaxPeak, qPrintable(QStringLiteral("%1 peaks at %2, no headroom").arg(file).arg(peak)));
+        QVERIFY2(ToDbfs(peak) <= kMaxPeakDbfs,
+                 qPrintable(QStringLiteral("%1 peaks at %2 dBFS").arg(file).arg(ToDbfs(peak), 0, 'f', 2)));
 
         const std::vector<std::vector<double>> windows = earWindows(wav);
         QVERIFY2(!windows.empty(), "file too short for the pitch windows");
@@ -384,8 +572,7 @@ private slots:
 
     void chime()
     {
-        const QString path = soundsDir() + QStringLiteral("/Sound.wav");
-        const NoteFile wav = ReadNoteFile(path);
+        const NoteFile wav = ReadNoteFile(chimePath());
         const QString problem = formatProblem(wav);
         QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("Sound.wav: ") + problem));
         const double seconds = wav.Seconds();
@@ -398,7 +585,8 @@ private slots:
         const int run = LongestFullScaleRun(wav.samples);
         QVERIFY2(run == 0,
                  qPrintable(QStringLiteral("Sound.wav is clipped: %1 samples in a row at full scale").arg(run)));
-        QVERIFY2(peak <= kMaxPeak, qPrintable(QStringLiteral("Sound.wav peaks at %1, no headroom").arg(peak)));
+        QVERIFY2(ToDbfs(peak) <= kMaxPeakDbfs,
+                 qPrintable(QStringLiteral("Sound.wav peaks at %1 dBFS").arg(ToDbfs(peak), 0, 'f', 2)));
     }
 };
 

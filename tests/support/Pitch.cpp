@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -130,6 +131,32 @@ QList<int> StrongestPitchClasses(const std::vector<double>& window, double rate,
     QList<int> classes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
     std::sort(classes.begin(), classes.end(), [&](int a, int b) { return energy[a] > energy[b]; });
     return classes.mid(0, count);
+}
+
+double EnergyBelowDb(const std::vector<double>& segment, double rate, double cutoffHz)
+{
+    size_t n = 1;
+    while (n < segment.size())
+        n <<= 1;
+    std::vector<std::complex<double>> spectrum(n);
+    const size_t len = segment.size();
+    const size_t taper = len / 10;
+    for (size_t i = 0; i < len; ++i) {
+        const size_t fromEnd = len - 1 - i;
+        const double fade = fromEnd < taper ? 0.5 - 0.5 * std::cos(Pi * double(fromEnd) / double(taper)) : 1.0;
+        spectrum[i] = segment[i] * fade;
+    }
+    Fft(spectrum);
+    const double binHz = rate / double(n);
+    double below = 0.0;
+    double all = 0.0;
+    for (size_t k = 0; k <= n / 2; ++k) {
+        const double energy = std::norm(spectrum[k]);
+        all += energy;
+        if (double(k) * binHz < cutoffHz)
+            below += energy;
+    }
+    return all > 0 && below > 0 ? 10.0 * std::log10(below / all) : -std::numeric_limits<double>::infinity();
 }
 
 double FrequencyOfMidiNote(int midi)

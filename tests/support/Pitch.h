@@ -26,6 +26,13 @@ double PeakFrequencyNear(const std::vector<double>& window, double rate, double 
 // between 60 Hz and 2.1 kHz of `window` (Hann window, no padding), strongest first.
 QList<int> StrongestPitchClasses(const std::vector<double>& window, double rate, int count);
 
+// How much of the energy of `segment` lies below `cutoffHz`, in dB relative to
+// all of it. The segment is meant to start at a note's attack, out of
+// silence, so it is taken as it is there (a window fading it in would hide the
+// thud of the attack) and tapered only over its last tenth, where cutting the
+// sounding note off would otherwise spread its energy down the spectrum.
+double EnergyBelowDb(const std::vector<double>& segment, double rate, double cutoffHz);
+
 // The equal-tempered frequency of a MIDI note: 440 * 2^((midi - 69) / 12) Hz.
 double FrequencyOfMidiNote(int midi);
 
