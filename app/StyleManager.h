@@ -3,11 +3,11 @@
 
 #include <QString>
 
-// Styles are style sheets carried as resources under their display names.
+// The program's looks, each under its display name.
 namespace StyleManager {
 
 // Makes the named style (found ignoring case) the look of every window. When it
-// is missing, shows "Style '<name>' not found" if asked to, and returns false.
+// is missing, or the images it draws with are, shows "Style '<name>' not found" if asked to, and returns false.
 bool TrySetStyle(const QString& name, bool showErrorDialog);
 
 }   // namespace StyleManager

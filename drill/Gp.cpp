@@ -12,6 +12,7 @@
 #include "platform/AfterFirstFrame.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
+#include "platform/PngImage.h"
 #include "platform/ShellOpen.h"
 #include "platform/Timer.h"
 #include "platform/TrayIcon.h"
@@ -78,6 +79,10 @@ TForm1::TForm1(QWidget* owner)
 {
     setupUi(this);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // Read here rather than named in the design, where Qt would ask every image
+    // plugin installed what the files are.
+    setWindowIcon(ReadPng(QStringLiteral(":/icons/ladovik-128.png")));
+    Image1->setPixmap(ReadPng(QStringLiteral(":/icons/wrong-answer.png")));
     TrayIcon1->SetIcon(windowIcon());
     // The dialogs show the program's icon without loading a copy each.
     QApplication::setWindowIcon(windowIcon());

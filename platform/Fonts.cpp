@@ -19,7 +19,7 @@ void RegisterTahoma()
         return true;
     }();
     (void)registered;
-    // Style sheets stop fonts from passing from a window to its controls, so the
-    // windows' common font is also the application's.
+    // The windows' common font is also the application's, so that the boxes,
+    // menus and tooltips the program opens show it too.
     QApplication::setFont(QFont(QStringLiteral("Tahoma"), 8));
 }

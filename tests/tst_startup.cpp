@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/AmethystStyle.h"
 #include "app/Application.h"
 #include "app/Exception.h"
 #include "dialogs/About.h"
@@ -109,7 +110,7 @@ void StartupTest::programComesUpAndTheDrillWindowIsTheMainWindow()
                     .arg(Form2->isVisible())
                     .arg(Form3->isVisible())
                     .arg(Form4->isVisible());
-        seen << QString("styled %1").arg(!qApp->styleSheet().isEmpty());
+        seen << QString("styled %1").arg(qobject_cast<AmethystStyle*>(QApplication::style()) != nullptr);
         Form1->N4->trigger();   // hidden in the tray, a dialog closes
         auto* closer = new ModalCloser;
         Form1->N2->trigger();
@@ -125,7 +126,7 @@ void StartupTest::programComesUpAndTheDrillWindowIsTheMainWindow()
     QCOMPARE(seen, QStringList({"forms 1111", "main 1", "shown 1000", "styled 1", "still running, hidden 1"}));
     QVERIFY(!Form1 && !Form2 && !Form3 && !Form4);
     QVERIFY(desktop->errors.isEmpty());
-    qApp->setStyleSheet(QString());
+    QApplication::setStyle(QStringLiteral("Fusion"));
 }
 
 void StartupTest::missingStyleIsReportedAndTheProgramStillOpens()

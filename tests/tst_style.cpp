@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/AmethystStyle.h"
 #include "app/StyleManager.h"
 #include "support/FakeDesktop.h"
 #include "support/WithoutResources.h"
@@ -20,9 +21,10 @@ void StyleTest::styleIsFoundIgnoringCase()
 {
     FakeDesktopScope desktop;
     QVERIFY(StyleManager::TrySetStyle("amethyst KAMRI", true));
-    QVERIFY(qApp->styleSheet().contains("QPushButton"));
+    QVERIFY(qobject_cast<AmethystStyle*>(QApplication::style()));
+    QCOMPARE(QApplication::palette().color(QPalette::Window), QColor("#f1ecf8"));
     QVERIFY(desktop->errors.isEmpty());
-    qApp->setStyleSheet(QString());
+    QApplication::setStyle(QStringLiteral("Fusion"));
 }
 
 void StyleTest::missingStyleShowsItsBoxOnce_data()
@@ -38,6 +40,7 @@ void StyleTest::missingStyleShowsItsBoxOnce()
     QFETCH(QString, name);
     QFETCH(bool, resources);
     FakeDesktopScope desktop;
+    QApplication::setStyle(QStringLiteral("Fusion"));
     bool found = true;
     bool foundQuietly = true;
     {
@@ -51,7 +54,7 @@ void StyleTest::missingStyleShowsItsBoxOnce()
     QVERIFY(!foundQuietly);
     QCOMPARE(desktop->errors.size(), 1);
     QCOMPARE(desktop->errors[0].text, QString("Style '%1' not found").arg(name));
-    QVERIFY(qApp->styleSheet().isEmpty());
+    QVERIFY(!qobject_cast<AmethystStyle*>(QApplication::style()));
 }
 
 QTEST_MAIN(StyleTest)

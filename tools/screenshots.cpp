@@ -18,7 +18,9 @@
 
 #include <QDir>
 #include <QLayout>
+#include <QMenu>
 #include <QTimer>
+#include <QToolTip>
 
 #include <deque>
 
@@ -51,6 +53,22 @@ void AnswerWrongly()
     Form1->Keypad()[(right + 1) % PitchClassCount]->click();
 }
 
+// The menu as it opens from the menu bar, and a tooltip as it shows over a key.
+void GrabPopups(const QString& folder)
+{
+    QMenu& menu = *Form1->PopupMenu1;
+    menu.popup(Form1->mapToGlobal(QPoint(20, 20)));
+    menu.setActiveAction(menu.actions().value(0));
+    Grab(menu, folder, "menu");
+    menu.hide();
+    QPushButton& key = *Form1->Keypad()[0];
+    QToolTip::showText(key.mapToGlobal(QPoint(4, 4)), key.toolTip(), &key);
+    for (QWidget* popup : QApplication::topLevelWidgets())
+        if (popup->inherits("QTipLabel") && popup->isVisible())
+            Grab(*popup, folder, "tooltip");
+    QToolTip::hideText();
+}
+
 }   // namespace
 
 int main(int argc, char* argv[])
@@ -79,6 +97,10 @@ int main(int argc, char* argv[])
         Form1->ShowJournalTrouble(FaultCause(StorageFault::DiskFull));
         Grab(*Form1, folder, "drill-journal-not-kept");
         Form1->ShowJournalTrouble(QString());
+        Form1->ComboBox1->Mark(QStringLiteral("Тоника не распознана"));
+        Grab(*Form1, folder, "drill-tonic-marked");
+        Form1->ComboBox1->SetItemIndex(0);
+        GrabPopups(folder);
         Form3->CheckBox6->setChecked(true);   // shows checked boxes too, and "only by ear" enabled
         GrabDialog(*Form3, folder, "settings");
         Form4->WriteFigures("02:05", {7, 3});

@@ -82,13 +82,10 @@ void ComboBox::Unmark()
     SetMarked(false);
 }
 
-// The style sheet reads the property only when the box is polished again.
 void ComboBox::SetMarked(bool marked)
 {
     if (IsMarked() == marked)
         return;
     setProperty(MarkedProperty, marked);
-    style()->unpolish(this);
-    style()->polish(this);
     update();
 }
