@@ -2,7 +2,8 @@
 // The reference for the program's start-up and idle figures: a window of the
 // drill window's size holding as many plain widgets as the program's windows
 // hold, shown the same way. With "idle SECONDS" a one-second timer updates a
-// label, as the session clock does.
+// label, as the session clock does. With "resident MS" it reports its resident
+// memory MS milliseconds after its first frame.
 #include "FirstFrame.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ int main(int argc, char* argv[])
     const int widgets = argc > 1 ? QString(argv[1]).toInt() : 1;
     const bool idle = argc > 3 && QString(argv[2]) == "idle";
     const int idleSeconds = idle ? QString(argv[3]).toInt() : 0;
+    const bool resident = argc > 3 && QString(argv[2]) == "resident";
 
     QMainWindow window;
     auto* central = new QWidget;
@@ -31,6 +33,14 @@ int main(int argc, char* argv[])
     FirstFrame probe([&] { return &window; },
                      [&] {
                          ReportFirstFrame(widgets);
+                         if (resident) {
+                             QTimer::singleShot(QString(argv[3]).toInt(), &window, [&] {
+                                 std::printf("resident-kb %ld\n", ResidentKilobytes());
+                                 std::fflush(stdout);
+                                 window.close();
+                             });
+                             return;
+                         }
                          if (!idle) {
                              window.close();
                              return;

@@ -152,6 +152,11 @@ def measure_presses(probe, environment, cwd, runs, wait_ms, presses, gap_ms):
     return first, later, resident, peak
 
 
+def probe_figures(command, environment, cwd):
+    lines, _ = probe_lines(command, environment, cwd)
+    return {key: value for line in lines for key, value in line.items()}
+
+
 def run_once(command, environment, cwd):
     launched = time.time_ns()
     lines, output = probe_lines(command, environment, cwd)
@@ -230,7 +235,7 @@ def main():
                 baseline_runs.append(run_once([baseline], environment, run_folder))
         print("start-up and memory: %d interleaved runs each, %d widgets, Xvfb %s" % (args.runs, widgets, display))
         summary("start-up to first frame", "ms", [r["startup-ms"] for r in program_runs],
-                [r["startup-ms"] for r in reference_runs], 1.25)
+                [r["startup-ms"] for r in reference_runs], 1.10)
         if baseline:
             summary("baseline's start-up", "ms", [r["startup-ms"] for r in baseline_runs],
                     [r["startup-ms"] for r in reference_runs])
@@ -277,6 +282,11 @@ def main():
             print("%-28s median %8.2f MiB (min %.2f, max %.2f) at the first press, the sounds prepared;   "
                   "peak at the first frame %.2f MiB in the same runs" % (
                       "resident memory", statistics.median(resident), min(resident), max(resident), statistics.median(peak)))
+            reference_resident = [probe_figures([reference, str(widgets), "resident", str(wait_ms)], environment,
+                                                run_folder)["resident-kb"] / 1024 for _ in range(args.sound_runs)]
+            print("%-28s program %.2f MiB, reference window %.2f MiB: %.2f MiB more" % (
+                "resident %d ms after frame" % wait_ms, statistics.median(resident), statistics.median(reference_resident),
+                statistics.median(resident) - statistics.median(reference_resident)))
         else:
             print("pulseaudio or parec is not installed: no audio server, no sound figures")
 
