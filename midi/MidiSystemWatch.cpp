@@ -67,6 +67,11 @@ unsigned long MidiSystemWatch::JackServerSocket()
     return 0;
 }
 
+bool MidiSystemWatch::SystemMayBeThere()
+{
+    return access((std::string(Sound) + "/seq").c_str(), F_OK) == 0 || JackServerSocket() != 0;
+}
+
 // A permission let to the user later (a seat's access list) counts as well as
 // the device itself.
 void MidiSystemWatch::WatchSoundFolder()

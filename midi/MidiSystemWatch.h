@@ -32,6 +32,10 @@ public:
     // none: a server that takes the place of another binds a new one.
     static unsigned long JackServerSocket();
 
+    // Whether the ALSA sequencer's device or the default JACK server's socket is
+    // there now.
+    static bool SystemMayBeThere();
+
 private:
     void Read();
     void WatchSoundFolder();

@@ -47,6 +47,10 @@ ModuleKeyboards::ModuleKeyboards(MidiModule::Receiver receiver)
         },
     });
     FindSystem();
+    // A server whose socket is there but which does not answer yet, come up
+    // with the program, is asked again as a new one would be.
+    if (!jack_ && MidiSystemWatch::JackServerSocket() != 0)
+        JackServerSocketMade();
 }
 
 ModuleKeyboards::~ModuleKeyboards()

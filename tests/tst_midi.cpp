@@ -4,6 +4,7 @@
 #include "drill/Gp.h"
 #include "drill/NoteOnRule.h"
 #include "midi/MidiInput.h"
+#include "midi/MidiSystemWatch.h"
 #include "midi/SystemMidiInput.h"
 #include "platform/WindowState.h"
 #include "support/DrillDriver.h"
@@ -13,8 +14,13 @@
 #include "support/ProgramTest.h"
 
 #include <QDialog>
+#include <QPluginLoader>
 #include <QThread>
 #include <QtTest>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <memory>
 #include <thread>
@@ -61,6 +67,7 @@ private slots:
     void noteOnPitchClass();
     void noteReachesTheGuiThreadQueued();
     void withoutTheMidiModuleNoNoteComes();
+    void theModuleWaitsForAMidiSystem();
     void listensOnceTheFirstFrameIsDrawn();
     void noteOnClicksTheButtonOfItsPitchClass_data();
     void noteOnClicksTheButtonOfItsPitchClass();
@@ -160,6 +167,39 @@ void MidiTest::withoutTheMidiModuleNoNoteComes()
     connect(&input, &MidiInput::Meaning, this, [&](int pitchClass) { notes.append(pitchClass); });
     DeliverFromAnotherThread(input, {{0x90, 62, 80}});
     QTRY_COMPARE(notes, QList<int>({2}));
+}
+
+// With neither a sequencer nor a JACK server, the module and its libraries are
+// not loaded until the kernel tells of one: here a server's socket, under a
+// server name of the test's own.
+void MidiTest::theModuleWaitsForAMidiSystem()
+{
+#ifndef LADOVIK_MIDI_MODULE
+    QSKIP("built without the MIDI module");
+#else
+    const QByteArray server = "ladovik-test-" + QByteArray::number(QCoreApplication::applicationPid());
+    qputenv("JACK_DEFAULT_SERVER", server);
+    if (MidiSystemWatch::SystemMayBeThere())
+        QSKIP("an ALSA sequencer is there");
+    const QString module = QStringLiteral(LADOVIK_MIDI_MODULE);
+    const QByteArray socketPath = "/dev/shm/jack_" + server + "_" + QByteArray::number(getuid()) + "_0";
+    const int socketFd = socket(AF_UNIX, SOCK_STREAM, 0);
+    QVERIFY(socketFd >= 0);
+    {
+        SystemMidiInput input(module, &NoteOnPitchClass);
+        QTest::qWait(200);
+        QVERIFY(!QPluginLoader(module).isLoaded());
+
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, socketPath.constData(), sizeof address.sun_path);
+        QCOMPARE(bind(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        QTRY_VERIFY(QPluginLoader(module).isLoaded());
+    }
+    close(socketFd);
+    unlink(socketPath.constData());
+    qunsetenv("JACK_DEFAULT_SERVER");
+#endif
 }
 
 void MidiTest::listensOnceTheFirstFrameIsDrawn()
