@@ -53,6 +53,11 @@ void RealDesktop::PlaySound(const QString& path)
     Player().Play(path);
 }
 
+void RealDesktop::PlayPhrase(const SoundPhrase& phrase)
+{
+    Player().PlayPhrase(phrase);
+}
+
 void RealDesktop::PlayAlertSound()
 {
     QApplication::beep();

@@ -12,6 +12,7 @@ public:
     explicit RealDesktop(QString soundModulePath = DefaultSoundModulePath());
 
     void PlaySound(const QString& path) override;
+    void PlayPhrase(const SoundPhrase& phrase) override;
     void PlayAlertSound() override;
     void PrepareSounds(const QStringList& paths) override;
     void OpenDocument(const QString& path) override;

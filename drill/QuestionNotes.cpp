@@ -17,7 +17,10 @@ QuestionNotes::QuestionNotes(QWidget& window, std::function<bool()> stillWanted)
     connect(beat_, &Timer::Tick, this, [this] {
         RunHandler(beat_, [this] {
             elapsedMs_ += BeatMs;
-            PlayDue();
+            if (!stillWanted_())
+                Cancel();
+            else if (elapsedMs_ >= lastMs_)
+                beat_->SetEnabled(false);
         });
     });
     window_.installEventFilter(this);
@@ -25,33 +28,24 @@ QuestionNotes::QuestionNotes(QWidget& window, std::function<bool()> stillWanted)
 
 void QuestionNotes::Play(const QList<Sound>& sounds)
 {
-    Cancel();
-    pending_.assign(sounds.begin(), sounds.end());
+    if (!stillWanted_()) {
+        Cancel();
+        return;
+    }
     elapsedMs_ = 0;
-    PlayDue();
-    // Cancel switched the beat off, so the next sound is counted from now.
-    beat_->SetEnabled(Pending());
+    lastMs_ = 0;
+    for (const Sound& sound : sounds)
+        lastMs_ = qMax(lastMs_, sound.atMs);
+    // Counted from now, before the desktop plays a sound that is due at once.
+    beat_->SetEnabled(false);
+    beat_->SetEnabled(lastMs_ > 0);
+    CurrentDesktop().PlayPhrase(sounds);
 }
 
 void QuestionNotes::Cancel()
 {
-    pending_.clear();
     beat_->SetEnabled(false);
-}
-
-void QuestionNotes::PlayDue()
-{
-    while (!pending_.empty() && pending_.front().atMs <= elapsedMs_) {
-        if (!stillWanted_()) {
-            Cancel();
-            return;
-        }
-        const QString file = pending_.front().file;
-        pending_.pop_front();
-        CurrentDesktop().PlaySound(file);
-    }
-    if (pending_.empty())
-        beat_->SetEnabled(false);
+    CurrentDesktop().PlayPhrase({});
 }
 
 bool QuestionNotes::eventFilter(QObject* watched, QEvent* event)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/SoundPhrase.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -18,7 +20,13 @@ public:
 
     // Plays a WAV file asynchronously, cutting off the sound still playing; a file
     // that cannot be played gives the desktop's alert sound. Nothing is reported.
+    // The sounds of a phrase still to come keep their times.
     virtual void PlaySound(const QString& path) = 0;
+
+    // Plays a phrase's sounds asynchronously, each at its time on the audio's own
+    // clock and cutting off the one before it, in place of the sounds of a phrase
+    // still to come; an empty phrase only silences those.
+    virtual void PlayPhrase(const SoundPhrase& phrase) = 0;
 
     // Plays the desktop's alert sound, for an input the program cannot take.
     virtual void PlayAlertSound() = 0;

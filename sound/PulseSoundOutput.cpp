@@ -1,28 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PulseSoundOutput.h"
 
+#include "sound/PlaybackStream.h"
+#include "sound/WaveSound.h"
+
 #include <QApplication>
 #include <QFileInfo>
 
 #include <pulse/pulseaudio.h>
 
-#include <utility>
+#include <algorithm>
 
 namespace {
-
-// The latency the stream asks of the sink while a sound plays: the sink renders
-// no further ahead than this, so a sound waits behind no more, even on a sink
-// that cannot rewind what it has rendered. While the stream is corked it asks
-// for a relaxed one instead: a sink keeps to the lowest latency asked of it,
-// corked streams included, and a short one would keep an idle server waking
-// every few milliseconds.
-constexpr pa_usec_t PlayingLatencyUs = 20 * PA_USEC_PER_MSEC;
-constexpr pa_usec_t IdleLatencyUs = 2 * PA_USEC_PER_SEC;
-// A sound goes to the server in pieces of this length: a note in one piece.
-constexpr pa_usec_t PieceUs = 2 * PA_USEC_PER_SEC;
-// The stream is corked this long after a sound's last sample was written, time
-// enough for it to reach the speaker; a corked stream keeps no sink running.
-constexpr pa_usec_t CorkAfterUs = 300 * PA_USEC_PER_MSEC;
 
 class LoopLock {
 public:
@@ -39,42 +28,9 @@ private:
     pa_threaded_mainloop* loop_;
 };
 
-pa_sample_spec SampleFormat(WaveSound::Encoding encoding, int channels, int rate)
+bool Ready(pa_context* context)
 {
-    static constexpr pa_sample_format_t formats[]
-        = {PA_SAMPLE_U8, PA_SAMPLE_S16LE, PA_SAMPLE_S24LE, PA_SAMPLE_S32LE, PA_SAMPLE_FLOAT32LE};
-    return {formats[int(encoding)], uint32_t(rate), uint8_t(channels)};
-}
-
-pa_buffer_attr BufferFor(pa_usec_t latency, const pa_sample_spec& samples)
-{
-    pa_buffer_attr buffer;
-    buffer.maxlength = uint32_t(-1);
-    buffer.tlength = uint32_t(pa_usec_to_bytes(latency, &samples));
-    buffer.prebuf = uint32_t(-1);
-    buffer.minreq = uint32_t(-1);
-    buffer.fragsize = uint32_t(-1);
-    return buffer;
-}
-
-void Forget(pa_operation* operation)
-{
-    if (operation)
-        pa_operation_unref(operation);
-}
-
-bool Gone(pa_stream* stream)
-{
-    const pa_stream_state_t state = pa_stream_get_state(stream);
-    return state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED;
-}
-
-// Lets go of a stream: no callback of it reaches the output any more.
-void Release(pa_stream* stream)
-{
-    pa_stream_set_state_callback(stream, nullptr, nullptr);
-    pa_stream_set_write_callback(stream, nullptr, nullptr);
-    pa_stream_unref(stream);
+    return context && pa_context_get_state(context) == PA_CONTEXT_READY;
 }
 
 }   // namespace
@@ -116,29 +72,59 @@ void PulseSoundOutput::Prepare(const QStringList& paths)
             if (!sound)
                 continue;
             const LoopLock lock(loop);
-            wanted_.insert(FormatOf(*sound));
-            if (context_ && pa_context_get_state(context_) == PA_CONTEXT_READY)
-                StreamFor(FormatOf(*sound));
+            wanted_.insert(sound->format);
+            if (Ready(context_))
+                StreamFor(sound->format);
         }
     });
 }
 
 void PulseSoundOutput::Play(const QString& path)
 {
-    const Sound sound = Load(path);
+    Route({{0, path}}, false);
+}
+
+void PulseSoundOutput::PlayPhrase(const SoundPhrase& phrase)
+{
+    Route(phrase, true);
+}
+
+// A phrase plays on the stream of its first sound that can play; a sound that
+// cannot (unreadable, or of another format than that first one) only cuts off
+// the one before it, and the alert stands in for it. The other streams fall
+// silent where the phrase begins.
+void PulseSoundOutput::Route(const SoundPhrase& phrase, bool replacing)
+{
+    std::vector<std::pair<int, Sound>> sounds;
+    for (const TimedSound& timed : phrase)
+        sounds.emplace_back(timed.atMs, Load(timed.file));
+    const auto first = std::find_if(sounds.begin(), sounds.end(), [](const auto& sound) { return sound.second; });
+    std::vector<PlaybackStream::Placement> placements;
+    bool unplayable = false;
+    for (const auto& [atMs, sound] : sounds) {
+        const bool fits = sound && sound->format == first->second->format;
+        placements.push_back({atMs, fits ? sound->samples : nullptr});
+        unplayable = unplayable || !fits;
+    }
+
     pa_threaded_mainloop* loop = Loop();
     if (loop) {
         const LoopLock lock(loop);
-        Stop();
-        waiting_ = sound;   // in place of any sound still waiting for its stream
-        if (sound) {
-            wanted_.insert(FormatOf(*sound));
+        if (!sounds.empty())
             Connect();
-            if (context_ && pa_context_get_state(context_) == PA_CONTEXT_READY)
-                StartWaiting();
+        PlaybackStream* target = first != sounds.end() ? &StreamFor(first->second->format) : nullptr;
+        if (target)
+            wanted_.insert(first->second->format);
+        for (auto& [format, stream] : streams_) {
+            if (stream.get() == target)
+                stream->Play(placements, replacing);
+            else if (!stream->Lost())
+                stream->Play(sounds.empty() ? std::vector<PlaybackStream::Placement>{}
+                                            : std::vector<PlaybackStream::Placement>{{sounds.front().first, nullptr}},
+                             replacing);
         }
     }
-    if (!sound || !loop)
+    if (unplayable || (!loop && !sounds.empty()))
         QApplication::beep();
 }
 
@@ -151,10 +137,11 @@ PulseSoundOutput::Sound PulseSoundOutput::Load(const QString& path)
             return known;
     }
     // Only what was read is kept: a missing file may still turn up.
-    std::optional<WaveSound> read = ReadWaveFile(key);
+    const std::optional<WaveSound> read = ReadWaveFile(key);
     if (!read)
         return nullptr;
-    const auto sound = std::make_shared<const WaveSound>(std::move(*read));
+    const auto samples = std::make_shared<const std::vector<float>>(read->FloatSamples());
+    const auto sound = std::make_shared<const Decoded>(Decoded{{read->channels, read->rate}, samples});
     const std::lock_guard lock(soundsMutex_);
     sounds_.insert(key, sound);
     return sound;
@@ -174,6 +161,14 @@ pa_threaded_mainloop* PulseSoundOutput::Loop()
     return loop_;
 }
 
+// The sounds that will not play after all: the alert stands in, from the GUI
+// thread. Preparing alone never alerts.
+void PulseSoundOutput::Alert()
+{
+    QMetaObject::invokeMethod(
+        this, [] { QApplication::beep(); }, Qt::QueuedConnection);
+}
+
 void PulseSoundOutput::Connect()
 {
     if (context_) {
@@ -184,28 +179,17 @@ void PulseSoundOutput::Connect()
     }
     context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), name_.constData());
     if (!context_) {
-        FailWaiting();
+        FailAll();
         return;
     }
     pa_context_set_state_callback(context_, &PulseSoundOutput::ContextChanged, this);
     if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0)
-        FailWaiting();
+        FailAll();
 }
 
 void PulseSoundOutput::Disconnect()
 {
-    if (soundOver_) {
-        pa_threaded_mainloop_get_api(loop_)->time_free(soundOver_);
-        soundOver_ = nullptr;
-    }
-    for (auto& [format, stream] : streams_) {
-        if (!Gone(stream))
-            pa_stream_disconnect(stream);
-        Release(stream);
-    }
     streams_.clear();
-    playing_ = nullptr;
-    playingSound_ = nullptr;
     if (context_) {
         pa_context_set_state_callback(context_, nullptr, nullptr);
         pa_context_disconnect(context_);
@@ -214,125 +198,22 @@ void PulseSoundOutput::Disconnect()
     }
 }
 
-pa_stream* PulseSoundOutput::StreamFor(const Format& format)
+// Made before the connection is ready, it keeps what it is asked to play until
+// its stream is open.
+PlaybackStream& PulseSoundOutput::StreamFor(const Format& format)
 {
-    pa_stream*& stream = streams_[format];
-    if (stream && Gone(stream)) {
-        if (playing_ == stream)
-            playing_ = nullptr;
-        Release(stream);
-        stream = nullptr;
-    }
-    if (!stream)
-        stream = OpenStream(format);
-    return stream;
+    std::unique_ptr<PlaybackStream>& stream = streams_[format];
+    if (!stream || stream->Lost())
+        stream = std::make_unique<PlaybackStream>(format.first, format.second, [this] { Alert(); });
+    if (Ready(context_))
+        stream->Open(context_, pa_threaded_mainloop_get_api(loop_));
+    return *stream;
 }
 
-pa_stream* PulseSoundOutput::OpenStream(const Format& format)
+void PulseSoundOutput::FailAll()
 {
-    const auto [encoding, channels, rate] = format;
-    const pa_sample_spec samples = SampleFormat(encoding, channels, rate);
-    pa_channel_map map;
-    pa_channel_map_init_extend(&map, samples.channels, PA_CHANNEL_MAP_DEFAULT);
-    pa_stream* stream = pa_stream_new(context_, "Sounds", &samples, &map);
-    if (!stream)
-        return nullptr;
-    pa_stream_set_state_callback(stream, &PulseSoundOutput::StreamChanged, this);
-    pa_stream_set_write_callback(stream, &PulseSoundOutput::StreamWantsData, this);
-
-    const pa_buffer_attr buffer = BufferFor(IdleLatencyUs, samples);
-    const auto flags = pa_stream_flags_t(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY);
-    if (pa_stream_connect_playback(stream, nullptr, &buffer, flags, nullptr, nullptr) < 0) {
-        Release(stream);
-        return nullptr;
-    }
-    return stream;
-}
-
-void PulseSoundOutput::StartWaiting()
-{
-    if (!waiting_)
-        return;
-    pa_stream* stream = StreamFor(FormatOf(*waiting_));
-    if (!stream) {
-        FailWaiting();
-        return;
-    }
-    if (pa_stream_get_state(stream) == PA_STREAM_READY)
-        Start(stream, std::exchange(waiting_, nullptr));
-    // Otherwise the stream's turning ready starts it.
-}
-
-void PulseSoundOutput::Start(pa_stream* stream, Sound sound)
-{
-    playing_ = stream;
-    playingSound_ = std::move(sound);
-    written_ = 0;
-    awaitingLatency_ = true;
-    // Fed only once the server has the short latency: under the idle one it
-    // would render far ahead, and a sound cut off would play on from there.
-    const pa_buffer_attr buffer = BufferFor(PlayingLatencyUs, *pa_stream_get_sample_spec(stream));
-    Forget(pa_stream_set_buffer_attr(stream, &buffer, &PulseSoundOutput::StreamLatencySet, this));
-
-    const pa_usec_t length
-        = pa_bytes_to_usec(uint64_t(playingSound_->samples.size()), pa_stream_get_sample_spec(stream));
-    const pa_usec_t over = pa_rtclock_now() + length + CorkAfterUs;
-    if (soundOver_)
-        pa_context_rttime_restart(context_, soundOver_, over);
-    else
-        soundOver_ = pa_context_rttime_new(context_, over, &PulseSoundOutput::SoundOver, this);
-}
-
-void PulseSoundOutput::StreamLatencySet(pa_stream* stream, int, void* self)
-{
-    auto* output = static_cast<PulseSoundOutput*>(self);
-    if (stream != output->playing_ || !output->awaitingLatency_)
-        return;   // cut off meanwhile, or already started
-    output->awaitingLatency_ = false;
-    output->Feed();
-    Forget(pa_stream_cork(stream, 0, nullptr, nullptr));
-    // A sound shorter than the stream's start threshold would otherwise wait for more.
-    Forget(pa_stream_trigger(stream, nullptr, nullptr));
-}
-
-void PulseSoundOutput::Feed()
-{
-    if (!playing_ || !playingSound_)
-        return;
-    const QByteArray& samples = playingSound_->samples;
-    const auto piece = qsizetype(pa_usec_to_bytes(PieceUs, pa_stream_get_sample_spec(playing_)));
-    const qsizetype size = qMin(piece, samples.size() - written_);
-    if (size <= 0)
-        return;
-    if (pa_stream_write(playing_, samples.constData() + written_, size_t(size), nullptr, 0, PA_SEEK_RELATIVE) == 0)
-        written_ += size;
-}
-
-// Corks the stream playing and drops what it still holds: the next sound starts
-// on an empty stream, at once.
-void PulseSoundOutput::Stop()
-{
-    if (!playing_)
-        return;
-    if (!Gone(playing_)) {
-        Forget(pa_stream_cork(playing_, 1, nullptr, nullptr));
-        Forget(pa_stream_flush(playing_, nullptr, nullptr));
-        const pa_buffer_attr buffer = BufferFor(IdleLatencyUs, *pa_stream_get_sample_spec(playing_));
-        Forget(pa_stream_set_buffer_attr(playing_, &buffer, nullptr, nullptr));
-    }
-    playing_ = nullptr;
-    playingSound_ = nullptr;
-}
-
-// The sound waiting for the server will not play: the alert sound stands in,
-// from the GUI thread. Preparing alone never alerts.
-void PulseSoundOutput::FailWaiting()
-{
-    if (!waiting_)
-        return;
-    waiting_ = nullptr;
-    QMetaObject::invokeMethod(
-        this, [] { QApplication::beep(); }, Qt::QueuedConnection);
+    for (auto& [format, stream] : streams_)
+        stream->Fail();
 }
 
 void PulseSoundOutput::ContextChanged(pa_context* context, void* self)
@@ -342,46 +223,12 @@ void PulseSoundOutput::ContextChanged(pa_context* context, void* self)
     case PA_CONTEXT_READY:
         for (const Format& format : output->wanted_)
             output->StreamFor(format);
-        output->StartWaiting();
         break;
     case PA_CONTEXT_FAILED:
     case PA_CONTEXT_TERMINATED:
-        output->FailWaiting();
+        output->FailAll();
         break;
     default:
         break;
     }
-}
-
-void PulseSoundOutput::StreamChanged(pa_stream* stream, void* self)
-{
-    auto* output = static_cast<PulseSoundOutput*>(self);
-    const Sound& waiting = output->waiting_;
-    const auto waitingFor = waiting ? output->streams_.find(FormatOf(*waiting)) : output->streams_.end();
-    const bool awaited = waitingFor != output->streams_.end() && waitingFor->second == stream;
-    switch (pa_stream_get_state(stream)) {
-    case PA_STREAM_READY:
-        if (awaited)
-            output->StartWaiting();
-        break;
-    case PA_STREAM_FAILED:
-    case PA_STREAM_TERMINATED:
-        if (awaited)
-            output->FailWaiting();
-        break;
-    default:
-        break;
-    }
-}
-
-void PulseSoundOutput::StreamWantsData(pa_stream* stream, size_t, void* self)
-{
-    auto* output = static_cast<PulseSoundOutput*>(self);
-    if (stream == output->playing_ && !output->awaitingLatency_)
-        output->Feed();
-}
-
-void PulseSoundOutput::SoundOver(pa_mainloop_api*, pa_time_event*, const timeval*, void* self)
-{
-    static_cast<PulseSoundOutput*>(self)->Stop();
 }

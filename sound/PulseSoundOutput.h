@@ -2,7 +2,7 @@
 #pragma once
 
 #include "sound/SoundOutput.h"
-#include "sound/WaveSound.h"
+#include "sound/SoundTimeline.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -13,18 +13,16 @@
 #include <mutex>
 #include <set>
 #include <thread>
-#include <tuple>
+#include <utility>
 
+class PlaybackStream;
 struct pa_context;
-struct pa_stream;
 struct pa_threaded_mainloop;
-struct pa_time_event;
 
 // The sound module: plays through the PulseAudio client library, which PipeWire's
 // server speaks as well. The files are decoded once and kept; one playback
-// stream per sample format is opened once and kept, corked between sounds, so a
-// sound costs one write to the server instead of a new stream. A corked stream
-// keeps neither the program nor the server busy.
+// stream per channel count and rate is opened once and kept (PlaybackStream),
+// so a sound costs one write to the server instead of a new stream.
 class PulseSoundOutput : public QObject, public SoundOutput {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID SoundOutput_iid)
@@ -36,31 +34,28 @@ public:
 
     void Prepare(const QStringList& paths) override;
     void Play(const QString& path) override;
+    void PlayPhrase(const SoundPhrase& phrase) override;
 
 private:
-    using Sound = std::shared_ptr<const WaveSound>;
-    using Format = std::tuple<WaveSound::Encoding, int, int>;   // encoding, channels, rate
-    static Format FormatOf(const WaveSound& sound) { return {sound.encoding, sound.channels, sound.rate}; }
+    using Format = std::pair<int, int>;   // channels, rate
+    struct Decoded {
+        Format format;
+        SoundTimeline::Samples samples;
+    };
+    using Sound = std::shared_ptr<const Decoded>;
 
     Sound Load(const QString& path);
     pa_threaded_mainloop* Loop();
+    void Route(const SoundPhrase& phrase, bool replacing);
+    void Alert();
 
     // The rest run with the loop locked, on any thread.
     void Connect();
     void Disconnect();
-    pa_stream* StreamFor(const Format& format);
-    pa_stream* OpenStream(const Format& format);
-    void StartWaiting();
-    void Start(pa_stream* stream, Sound sound);
-    void Feed();
-    void Stop();
-    void FailWaiting();
+    PlaybackStream& StreamFor(const Format& format);
+    void FailAll();
 
     static void ContextChanged(pa_context* context, void* self);
-    static void StreamChanged(pa_stream* stream, void* self);
-    static void StreamWantsData(pa_stream* stream, size_t bytes, void* self);
-    static void StreamLatencySet(pa_stream* stream, int success, void* self);
-    static void SoundOver(struct pa_mainloop_api* api, pa_time_event* event, const struct timeval* time, void* self);
 
     const QByteArray name_;
 
@@ -70,12 +65,6 @@ private:
 
     pa_threaded_mainloop* loop_ = nullptr;
     pa_context* context_ = nullptr;
-    std::map<Format, pa_stream*> streams_;
+    std::map<Format, std::unique_ptr<PlaybackStream>> streams_;
     std::set<Format> wanted_;   // the formats to have a stream for once connected
-    Sound waiting_;   // to start once its stream is ready
-    pa_stream* playing_ = nullptr;
-    Sound playingSound_;
-    qsizetype written_ = 0;
-    bool awaitingLatency_ = false;   // the short latency asked for, not yet in place
-    pa_time_event* soundOver_ = nullptr;
 };

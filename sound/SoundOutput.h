@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/SoundPhrase.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtPlugin>
@@ -16,8 +18,13 @@ public:
     // caller; a sound played meanwhile does not wait for the files it did not ask for.
     virtual void Prepare(const QStringList& paths) = 0;
 
+    // Plays the file now. Sounds of a phrase still to come keep their times.
     virtual void Play(const QString& path) = 0;
+
+    // Plays the phrase's sounds at their times, on the audio's own clock, in
+    // place of any sounds still to come; an empty phrase only forgets those.
+    virtual void PlayPhrase(const SoundPhrase& phrase) = 0;
 };
 
-#define SoundOutput_iid "org.example.Ladovik.SoundOutput/2.0"
+#define SoundOutput_iid "org.example.Ladovik.SoundOutput/3.0"
 Q_DECLARE_INTERFACE(SoundOutput, SoundOutput_iid)

@@ -47,6 +47,18 @@ void SoundPlayer::Play(const QString& path)
         QApplication::beep();
 }
 
+// Without the module the alert stands in for the phrase, once. Nothing played
+// yet, there is nothing to silence: no reason to wait for the module.
+void SoundPlayer::PlayPhrase(const SoundPhrase& phrase)
+{
+    if (phrase.isEmpty() && !tried_)
+        return;
+    if (SoundOutput* output = Output())
+        output->PlayPhrase(phrase);
+    else if (!phrase.isEmpty())
+        QApplication::beep();
+}
+
 SoundOutput* SoundPlayer::Output()
 {
     if (!tried_) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/SoundPhrase.h"
+
 #include <QObject>
 #include <QPluginLoader>
 #include <QString>
@@ -21,6 +23,7 @@ public:
     // Returns at once; a sound played meanwhile waits for the module's load only.
     void Prepare(const QStringList& paths);
     void Play(const QString& path);
+    void PlayPhrase(const SoundPhrase& phrase);
 
 private:
     SoundOutput* Output();

@@ -3,6 +3,8 @@
 
 #include <QFile>
 
+#include <cstring>
+
 namespace {
 
 constexpr quint16 FormatPcm = 1;
@@ -54,6 +56,35 @@ int WaveSound::BytesPerFrame() const
 qint64 WaveSound::Frames() const
 {
     return samples.size() / BytesPerFrame();
+}
+
+std::vector<float> WaveSound::FloatSamples() const
+{
+    const int width = BytesPerFrame() / channels;
+    const auto count = size_t(samples.size() / width);
+    std::vector<float> floats(count);
+    for (size_t i = 0; i < count; ++i) {
+        const quint32 bits = Little(samples, qsizetype(i) * width, width);
+        switch (encoding) {
+        case Encoding::Unsigned8:
+            floats[i] = (float(bits) - 128.0f) / 128.0f;
+            break;
+        case Encoding::Signed16:
+            floats[i] = float(qint16(bits)) / 32768.0f;
+            break;
+        case Encoding::Signed24:
+            // Shifted into the top of 32 bits, so that the sign comes with it.
+            floats[i] = float(qint32(bits << 8)) / 2147483648.0f;
+            break;
+        case Encoding::Signed32:
+            floats[i] = float(qint32(bits)) / 2147483648.0f;
+            break;
+        case Encoding::Float32:
+            std::memcpy(&floats[i], &bits, sizeof(float));
+            break;
+        }
+    }
+    return floats;
 }
 
 std::optional<WaveSound> ReadWaveFile(const QString& path)

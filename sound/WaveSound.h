@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 // The samples of a WAV file, as they lie in it: little-endian integer PCM in
 // containers of 8, 16, 24 or 32 bits, or 32-bit float, any rate and channel count.
@@ -18,6 +19,9 @@ struct WaveSound {
 
     int BytesPerFrame() const;
     qint64 Frames() const;
+    // Every sample as a float of full scale 1, in the file's order: what is mixed
+    // and sent to the audio server, whatever the file held.
+    std::vector<float> FloatSamples() const;
 };
 
 // Nothing where the file cannot be read, is not a WAV file, holds no samples or

@@ -3,15 +3,17 @@
 #include "app/RealDesktop.h"
 #include "dialogs/Settings.h"
 #include "drill/Gp.h"
+#include "sound/WaveSound.h"
 #include "startup/Startup.h"
 #include "support/Pitch.h"
+#include "support/PrivatePulseServer.h"
 #include "support/ScriptedDrawsDesktop.h"
+#include "support/SoundMatch.h"
 #include "tables/NameTables.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
@@ -31,79 +33,43 @@ private slots:
     void noteAskedForWhileTheSoundsArePreparedStillSounds();
     void preparedNotesReachTheAudioServer();
     void newSoundCutsOffTheOneStillPlaying();
+    void cutsFadeOutWithoutAClickOrAGap();
+    void cancelledPhraseLeavesItsRestUnheard();
     void streamIsCorkedOnceTheSoundIsOver();
     void questionIsPlayedByEar();
     void cadenceThenTheQuestionAboveTheTonic();
 
 private:
-    static constexpr int Rate = 44100;
+    static constexpr int Rate = PrivatePulseServer::Rate;
 
-    qsizetype Recorded() const { return recorded_.size() / 2; }
-    qint16 Sample(qsizetype i) const;
+    qsizetype Recorded() const { return recorder_->Frames(); }
+    qint16 Sample(qsizetype i) const { return recorder_->Sample(i); }
     qsizetype FirstAudibleFrom(qsizetype from) const;
     double Rms(qsizetype from, qsizetype count) const;
     // Plays, waits for the sound and reports when it began; -1 if it never did.
     qsizetype PlayAndFindOnset(const QString& path, const char* what);
     QStringList ProgramSounds() const;
 
-    QTemporaryDir runtime_;
-    QProcess server_;
-    QProcess recorder_;
-    QByteArray recorded_;
-    QString socket_;
+    std::optional<PrivatePulseServer> server_;
+    std::optional<MonitorRecorder> recorder_;
     RealDesktop desktop_{QStringLiteral(LADOVIK_SOUND_MODULE)};
 };
 
 void AudioTest::initTestCase()
 {
-    const QString daemon = QStandardPaths::findExecutable("pulseaudio");
-    const QString recorder = QStandardPaths::findExecutable("parec");
-    if (daemon.isEmpty() || recorder.isEmpty())
-        QSKIP("no audio server here: pulseaudio or parec is not installed");
-
-    socket_ = runtime_.filePath("socket");
-    QFile config(runtime_.filePath("server.pa"));
-    QVERIFY(config.open(QIODevice::WriteOnly));
-    config.write("load-module module-null-sink sink_name=capture rate=44100 channels=1\n");
-    config.write(QString("load-module module-native-protocol-unix socket=%1 auth-anonymous=1\n").arg(socket_).toUtf8());
-    config.write("set-default-sink capture\n");
-    config.close();
-
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_RUNTIME_DIR", runtime_.path());
-    environment.insert("HOME", runtime_.path());
-    server_.setProcessEnvironment(environment);
-    server_.start(daemon,
-                  {"-n", "-F", config.fileName(), "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
-                   "--use-pid-file=no", "--log-target=stderr"});
-    const bool ended
-        = QTest::qWaitFor([this] { return QFile::exists(socket_) || server_.state() == QProcess::NotRunning; }, 5000);
-    if (!ended || !QFile::exists(socket_))
-        QSKIP(qPrintable("the audio server did not start: "
-                         + QString::fromLocal8Bit(server_.readAllStandardError()).right(300)));
-
-    // Before the first sound: the sound module connects to the server once.
-    qputenv("PULSE_SERVER", ("unix:" + socket_).toLocal8Bit());
-
-    connect(&recorder_, &QProcess::readyReadStandardOutput, this,
-            [this] { recorded_ += recorder_.readAllStandardOutput(); });
-    recorder_.start(recorder,
-                    {"--server=unix:" + socket_, "--device=capture.monitor", "--format=s16le", "--rate=44100",
-                     "--channels=1", "--latency-msec=10", "--raw"});
+    server_.emplace();
+    if (!server_->Failure().isEmpty())
+        QSKIP(qPrintable(server_->Failure()));
+    recorder_.emplace(*server_, 10);
+    if (!recorder_->Failure().isEmpty())
+        QSKIP(qPrintable(recorder_->Failure()));
     QTRY_VERIFY_WITH_TIMEOUT(Recorded() > Rate / 5, 5000);   // the stream runs
 }
 
 void AudioTest::cleanupTestCase()
 {
-    recorder_.kill();
-    recorder_.waitForFinished();
-    server_.kill();
-    server_.waitForFinished();
-}
-
-qint16 AudioTest::Sample(qsizetype i) const
-{
-    return qint16(quint8(recorded_[2 * i]) | (quint8(recorded_[2 * i + 1]) << 8));
+    recorder_.reset();
+    server_.reset();
 }
 
 qsizetype AudioTest::FirstAudibleFrom(qsizetype from) const
@@ -183,17 +149,162 @@ void AudioTest::newSoundCutsOffTheOneStillPlaying()
     QVERIFY2(after < 20, "the note played on");
 }
 
+namespace {
+
+std::vector<double> SamplesOf(const QString& path)
+{
+    std::vector<double> samples;
+    if (const std::optional<WaveSound> sound = ReadWaveFile(path))
+        for (const float sample : sound->FloatSamples())
+            samples.push_back(sample);
+    return samples;
+}
+
+// The longest run of samples within `count` from `from` too quiet to be a note.
+qsizetype LongestSilence(const std::vector<double>& samples, qsizetype from, qsizetype count)
+{
+    qsizetype longest = 0;
+    qsizetype run = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        run = std::abs(samples[size_t(i)]) < 1e-4 ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+}   // namespace
+
+// Keypad notes cut off at a learner's pace and quicker, then a cadence: every
+// cut fades the old note out under the new one. Around each new note's onset
+// what is left of the old note holds no more energy above 6 kHz than the old
+// note's own samples there (a note stopped dead adds a click's broad band),
+// and the recording no silence; and the new note is heard at once.
+void AudioTest::cutsFadeOutWithoutAClickOrAGap()
+{
+    const QString chords = QCoreApplication::applicationDirPath() + "/EarSounds/chord-%1.wav";
+    QVERIFY2(QFileInfo(chords.arg("48-55-60-64")).isFile(), "the ear mode's sounds are not beside the test program");
+    QTest::qWait(1800);
+
+    // The keypad's notes, each pressed this long after the one before.
+    const QList<QPair<int, int>> presses
+        = {{0, 0}, {4, 250}, {7, 180}, {9, 400}, {2, 120}, {5, 300}, {11, 220}, {1, 350}, {8, 160}, {3, 90}};
+    const SoundPhrase cadence = {{0, chords.arg("48-55-60-64")},
+                                 {600, chords.arg("41-57-60-65")},
+                                 {1200, chords.arg("43-55-59-62")},
+                                 {1800, chords.arg("48-55-60-64")},
+                                 {2500, ProgramSounds().at(4)}};
+    const qsizetype atStart = Recorded();
+    QList<qsizetype> calls;
+    for (const auto& [note, afterMs] : presses) {
+        QTest::qWait(afterMs);
+        calls << Recorded() - atStart;
+        desktop_.PlaySound(ProgramSounds().at(note));
+    }
+    QTest::qWait(400);
+    desktop_.PlayPhrase(cadence);
+    QTest::qWait(3300);
+
+    const std::vector<double> recording = recorder_->From(atStart);
+    QList<std::vector<double>> sounds;
+    for (const auto& [note, afterMs] : presses)
+        sounds << SamplesOf(ProgramSounds().at(note));
+    for (const TimedSound& sound : cadence)
+        sounds << SamplesOf(sound.file);
+
+    // Each onset where 20 ms of the sound match, from where the one it cuts off
+    // has faded under it: a press from its call on, the phrase's first sound after
+    // the last press, each later one up to a second after the one before.
+    const qsizetype skip = Rate / 100;
+    const qsizetype matched = Rate / 50;
+    QList<qsizetype> onsets;
+    for (qsizetype k = 0; k < sounds.size(); ++k) {
+        const qsizetype from = k < presses.size() ? calls[k] : onsets.last() + Rate / 20;
+        const SoundMatch match = FindSound(recording, sounds[k], from, from + Rate, skip, matched);
+        QVERIFY2(match.correlation > 0.9,
+                 qPrintable(QString("sound %1 was not heard (best match %2)").arg(k + 1).arg(match.correlation)));
+        onsets << match.at;
+    }
+
+    std::vector<double> excess;
+    std::vector<double> delays;
+    qsizetype longestSilence = 0;
+    for (qsizetype k = 1; k < sounds.size(); ++k) {
+        // What the old note leaves there, the new one's own samples taken out,
+        // against the old note's own samples: from 10 ms before the new onset,
+        // where a note stopped dead stops, to 10 ms after, where a faded one is gone.
+        const qsizetype from = onsets[k] - Rate / 50;
+        const qsizetype count = Rate / 25;
+        std::vector<double> left(recording.begin() + from, recording.begin() + from + count);
+        std::vector<double> old(size_t(count), 0.0);
+        for (qsizetype i = 0; i < count; ++i) {
+            const qsizetype inNew = from + i - onsets[k];
+            const qsizetype inOld = from + i - onsets[k - 1];
+            if (inNew >= 0 && inNew < qsizetype(sounds[k].size()))
+                left[size_t(i)] -= sounds[k][size_t(inNew)];
+            if (inOld >= 0 && inOld < qsizetype(sounds[k - 1].size()))
+                old[size_t(i)] = sounds[k - 1][size_t(inOld)];
+        }
+        const double above = PowerDb(HighPassed(left, Rate, 6000), Rate / 100, Rate / 50)
+            - PowerDb(HighPassed(old, Rate, 6000), Rate / 100, Rate / 50);
+        const qsizetype silence = LongestSilence(recording, onsets[k] - Rate / 50, Rate / 25);
+        qInfo("cut %lld: energy above 6 kHz %+.1f dB against the old note's own; longest silence %.2f ms", k, above,
+              1000.0 * double(silence) / Rate);
+        excess.push_back(above);
+        longestSilence = std::max(longestSilence, silence);
+        if (k < presses.size())
+            delays.push_back(1000.0 * double(onsets[k] - calls[k]) / Rate);
+    }
+    const double median = Median(excess);
+    const double most = *std::max_element(excess.begin(), excess.end());
+    qInfo("energy above 6 kHz around the cuts: median %+.1f dB, most %+.1f dB", median, most);
+    qInfo("a press heard %.1f ms after its call at the median, %.1f ms at most", Median(delays),
+          *std::max_element(delays.begin(), delays.end()));
+    QVERIFY2(median < 3, "the cuts click");
+    QVERIFY2(most < 6, "a cut clicks");
+    QVERIFY2(longestSilence < Rate / 2000, "silence at a cut");
+    QVERIFY2(Median(delays) < 25, "a press is heard late");
+}
+
+// Cancelled while its tonic sounds, a phrase plays nothing more, and the tonic
+// plays on to its end as it is.
+void AudioTest::cancelledPhraseLeavesItsRestUnheard()
+{
+    QTest::qWait(1800);
+    const QString tonic = ProgramSounds().at(0);
+    const qsizetype atStart = Recorded();
+    desktop_.PlayPhrase({{0, tonic}, {700, ProgramSounds().at(4)}});
+    QTest::qWait(300);
+    desktop_.PlayPhrase({});
+    QTest::qWait(2000);
+
+    const std::vector<double> recording = recorder_->From(atStart);
+    const std::vector<double> own = SamplesOf(tonic);
+    const SoundMatch match = FindSound(recording, own, 0, Rate, Rate / 100, Rate / 50);
+    QVERIFY2(match.correlation > 0.9,
+             qPrintable(QString("the tonic was not heard (best match %1)").arg(match.correlation)));
+    QVERIFY(match.at + qsizetype(own.size()) + Rate / 10 <= qsizetype(recording.size()));
+    double most = 0;
+    for (qsizetype i = 0; i < qsizetype(own.size()) + Rate / 10; ++i) {
+        const double ownSample = i < qsizetype(own.size()) ? own[size_t(i)] : 0.0;
+        most = std::max(most, std::abs(recording[size_t(match.at + i)] - ownSample));
+    }
+    qInfo("the recording differs from the tonic's own samples by %.5f at most", most);
+    QVERIFY2(most < 0.002, "the tonic did not play on alone");
+}
+
 // An idle program keeps no stream running at the server.
 void AudioTest::streamIsCorkedOnceTheSoundIsOver()
 {
-    const QString control = QStandardPaths::findExecutable("pactl");
-    if (control.isEmpty())
+    if (QStandardPaths::findExecutable("pactl").isEmpty())
         QSKIP("pactl is not installed");
     auto corked = [&] {
-        QProcess list;
-        list.start(control, {"--server=unix:" + socket_, "list", "sink-inputs"});
-        list.waitForFinished();
-        const QString listed = QString::fromUtf8(list.readAllStandardOutput());
+        const QString listed = server_->Control({"list", "sink-inputs"});
         return QPair<int, int>(int(listed.count("Sink Input #")), int(listed.count("Corked: yes")));
     };
     QTest::qWait(1800);

@@ -135,8 +135,10 @@ private slots:
     void replayKeyPlaysTheQuestionAgain_data();
     void replayKeyPlaysTheQuestionAgain();
 
+    void questionReachesTheDesktopAsOnePhrase();
     void stopSilencesThePendingNote_data();
     void stopSilencesThePendingNote();
+    void turningThePlayingOffSilencesThePendingNote();
     void closingTheWindowSilencesThePendingNote();
     void trayHidesSilentlyAndTheQuestionPlaysOnReturn_data();
     void trayHidesSilentlyAndTheQuestionPlaysOnReturn();
@@ -399,6 +401,23 @@ void EarModeTest::replayKeyPlaysTheQuestionAgain()
     QCOMPARE(Form1->CorrectCount + Form1->WrongCount, 0);
 }
 
+// The desktop keeps the phrase's timing on the audio's own clock: it gets the
+// whole phrase at once, not a sound at a time.
+void EarModeTest::questionReachesTheDesktopAsOnePhrase()
+{
+    Form3->CheckBox7->setChecked(true);
+    Form3->RadioGroup4->SetItemIndex(1);
+    StartWith(0, 4, true);
+
+    QCOMPARE(desktop().phrases.size(), 1);
+    QStringList phrase;
+    for (const TimedSound& sound : desktop().phrases.first())
+        phrase << QString("%1 %2").arg(sound.atMs).arg(QFileInfo(sound.file).fileName());
+    QCOMPARE(phrase,
+             QStringList({"0 " + CadenceInC[0], "600 " + CadenceInC[1], "1200 " + CadenceInC[2],
+                          "1800 " + CadenceInC[3], "2500 e1.wav"}));
+}
+
 void EarModeTest::stopSilencesThePendingNote_data()
 {
     QTest::addColumn<QString>("stop");
@@ -437,6 +456,21 @@ void EarModeTest::stopSilencesThePendingNote()
     if (stop == "time limit")
         expected = QuestionAt(0, 0, 4) + QStringList{"59500 g1.wav"};
     QCOMPARE(heard, expected);
+}
+
+// Switched off in the settings while the question's second note waits, the
+// playing stops there; the session goes on.
+void EarModeTest::turningThePlayingOffSilencesThePendingNote()
+{
+    Form3->CheckBox7->setChecked(true);
+    SoundTimeline sounds(desktop(), clock());
+    StartWith(0, 4, true);
+    sounds.Until(290);
+
+    Form3->CheckBox7->setChecked(false);
+
+    QCOMPARE(sounds.Until(3000), QStringList{"0 c1.wav"});
+    QCOMPARE(Tag(Form1->Button1), 1);
 }
 
 void EarModeTest::closingTheWindowSilencesThePendingNote()

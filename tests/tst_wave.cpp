@@ -52,6 +52,8 @@ private slots:
     void readsTheSamplesOfSupportedEncodings();
     void refusesWhatCannotBePlayed_data();
     void refusesWhatCannotBePlayed();
+    void floatSamplesKeepEachEncodingsScale_data();
+    void floatSamplesKeepEachEncodingsScale();
     void readsTheProgramsNote();
     void aMissingFileIsNotASound();
 };
@@ -101,6 +103,37 @@ void WaveTest::readsTheSamplesOfSupportedEncodings()
     QCOMPARE(sound->channels, channels);
     QCOMPARE(sound->rate, rate);
     QCOMPARE(sound->samples, samples);
+}
+
+void WaveTest::floatSamplesKeepEachEncodingsScale_data()
+{
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<QByteArray>("samples");
+    QTest::addColumn<QList<float>>("floats");
+    // The lowest value, silence, a small one and the highest of each.
+    QTest::newRow("8-bit") << int(WaveSound::Encoding::Unsigned8) << QByteArray::fromHex("00 80 81 ff")
+                           << QList<float>{-1.0f, 0.0f, 1.0f / 128, 127.0f / 128};
+    QTest::newRow("16-bit") << int(WaveSound::Encoding::Signed16) << QByteArray::fromHex("0080 0000 0100 ff7f")
+                            << QList<float>{-1.0f, 0.0f, 1.0f / 32768, 32767.0f / 32768};
+    QTest::newRow("24-bit") << int(WaveSound::Encoding::Signed24) << QByteArray::fromHex("000080 000000 ffffff 000040")
+                            << QList<float>{-1.0f, 0.0f, -1.0f / 8388608, 0.5f};
+    QTest::newRow("32-bit") << int(WaveSound::Encoding::Signed32)
+                            << QByteArray::fromHex("00000080 00000000 00000040 000000c0")
+                            << QList<float>{-1.0f, 0.0f, 0.5f, -0.5f};
+    QTest::newRow("float") << int(WaveSound::Encoding::Float32)
+                           << QByteArray::fromHex("000080bf 00000000 0000003f 0000803f")
+                           << QList<float>{-1.0f, 0.0f, 0.5f, 1.0f};
+}
+
+void WaveTest::floatSamplesKeepEachEncodingsScale()
+{
+    QFETCH(int, encoding);
+    QFETCH(QByteArray, samples);
+    QFETCH(QList<float>, floats);
+    // Two channels: the conversion goes by sample, not by frame.
+    const WaveSound sound{WaveSound::Encoding(encoding), 2, 44100, samples};
+    const std::vector<float> converted = sound.FloatSamples();
+    QCOMPARE(QList<float>(converted.begin(), converted.end()), floats);
 }
 
 void WaveTest::refusesWhatCannotBePlayed_data()

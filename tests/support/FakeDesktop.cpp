@@ -2,10 +2,50 @@
 #include "FakeDesktop.h"
 
 #include "midi/SystemMidiInput.h"
+#include "platform/Clock.h"
+#include "platform/Timer.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QWidget>
+
+namespace {
+
+// The phrases' times are multiples of this.
+constexpr int PhraseStepMs = 10;
+
+}   // namespace
+
+FakeDesktop::FakeDesktop() = default;
+FakeDesktop::~FakeDesktop() = default;
+
+void FakeDesktop::PlayPhrase(const SoundPhrase& phrase)
+{
+    phrases.append(phrase);
+    const long long now = CurrentClock().NowMs();
+    toCome_.clear();
+    for (const TimedSound& sound : phrase)
+        toCome_.emplace_back(now + sound.atMs, sound.file);
+    // Made at the first phrase, on the clock the test installed by then.
+    if (!phraseSteps_) {
+        phraseSteps_ = std::make_unique<Timer>(PhraseStepMs, nullptr);
+        QObject::connect(phraseSteps_.get(), &Timer::Tick, [this] { PlayDue(); });
+    }
+    phraseSteps_->SetEnabled(false);
+    PlayDue();
+    phraseSteps_->SetEnabled(!toCome_.empty());
+}
+
+void FakeDesktop::PlayDue()
+{
+    const long long now = CurrentClock().NowMs();
+    while (!toCome_.empty() && toCome_.front().first <= now) {
+        PlaySound(toCome_.front().second);
+        toCome_.pop_front();
+    }
+    if (toCome_.empty())
+        phraseSteps_->SetEnabled(false);
+}
 
 void FakeDesktop::BringToForeground(QWidget& window)
 {

@@ -12,12 +12,20 @@
 #include <deque>
 #include <memory>
 #include <random>
+#include <utility>
+
+class Timer;
 
 // A desktop that records what the program asks of it: no sound, no window of
 // another program, no error box that waits for a click. Random draws come from
-// a script while it lasts, then from a seeded generator.
+// a script while it lasts, then from a seeded generator. A phrase's sounds are
+// recorded as played when their times come on the clock in use, as the real
+// desktop's audio plays them on its own.
 class FakeDesktop : public Desktop {
 public:
+    FakeDesktop();
+    ~FakeDesktop() override;
+
     struct ErrorBox {
         QString title;
         QString text;
@@ -28,6 +36,7 @@ public:
         sounds.append(path);
         log.append("sound " + path);
     }
+    void PlayPhrase(const SoundPhrase& phrase) override;
     void PlayAlertSound() override
     {
         sounds.append(AlertSound);
@@ -80,7 +89,8 @@ public:
     bool notificationArea = true;
     bool realErrorBoxes = false;   // also open the real modal box, as the real desktop does
     QStringList suffixesWithoutApplication;   // document types no application takes
-    QStringList sounds;
+    QStringList sounds;   // as they are played, a phrase's each at its time
+    QList<SoundPhrase> phrases;   // each phrase as it was handed over, the empty ones that silence too
     QList<QStringList> preparedSounds;   // each request to prepare
     QStringList documents;
     QList<QPointer<QWidget>> foregrounded;
@@ -95,6 +105,12 @@ public:
     QPointer<MidiInput> midi;   // what the program listens to, once it does
     std::deque<int> script;
     std::mt19937 generator{20261215};
+
+private:
+    void PlayDue();
+
+    std::deque<std::pair<long long, QString>> toCome_;   // clock time, file
+    std::unique_ptr<Timer> phraseSteps_;
 };
 
 // The desktop the program runs on now, which must be a FakeDesktop: the one way
