@@ -80,8 +80,10 @@ TForm1::TForm1(QWidget* owner)
     setupUi(this);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     // Read here rather than named in the design, where Qt would ask every image
-    // plugin installed what the files are.
-    setWindowIcon(ReadPng(QStringLiteral(":/icons/ladovik-128.png")));
+    // plugin installed what the files are. The icon at 64 pixels, as title
+    // bars, task switchers and the notification area show it; the desktop
+    // entry's icon serves larger places.
+    setWindowIcon(ReadPng(QStringLiteral(":/icons/ladovik-64.png")));
     Image1->setPixmap(ReadPng(QStringLiteral(":/icons/wrong-answer.png")));
     TrayIcon1->SetIcon(windowIcon());
     // The dialogs show the program's icon without loading a copy each.
