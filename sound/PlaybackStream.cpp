@@ -8,10 +8,9 @@
 
 namespace {
 
-// The latency the stream asks of the sink while it plays: the sink renders no
-// further ahead than this, so a cut written behind what it has rendered is
-// heard at once even on a sink that cannot take back what it has rendered.
-// While the stream is corked it asks for a relaxed one instead: a sink keeps
+// The latency the stream asks of the sink while it plays: the server reads no
+// further ahead of the speaker than this, so a cut, written just beyond where
+// it reads, is heard at once. While the stream is corked it asks for a relaxed one instead: a sink keeps
 // to the lowest latency asked of it, corked streams included, and a short one
 // would keep an idle server waking every few milliseconds.
 constexpr pa_usec_t PlayingLatencyUs = 20 * PA_USEC_PER_MSEC;
@@ -24,10 +23,14 @@ constexpr pa_usec_t CorkAfterUs = 300 * PA_USEC_PER_MSEC;
 // A cut sound fades out this long under the next: short enough not to blur
 // the new attack, long enough to leave no click.
 constexpr int FadeMs = 8;
-// A cut is written this far beyond where the server is estimated to read: what
-// it has read already it renders again from the cut where the sink can take
-// back what it rendered, but not every sink can.
+// A cut is written this far beyond where the server is estimated to read. What
+// it has read it has rendered, and not every sink takes that back to render it
+// anew (nor does a recorder of the sink's monitor what it was handed); the
+// estimate, carried on from the server's latest figures, lags it by a few
+// milliseconds at times.
 constexpr pa_usec_t LeadUs = 5 * PA_USEC_PER_MSEC;
+// A stream that starts from rest begins with this much silence: the sink takes
+// the stream up in what it has rendered already, and that much of it may be lost.
 constexpr pa_usec_t StartLeadUs = 10 * PA_USEC_PER_MSEC;
 
 pa_buffer_attr BufferFor(pa_usec_t latency, const pa_sample_spec& samples)
@@ -128,11 +131,14 @@ void PlaybackStream::Play(const std::vector<Placement>& sounds, bool replacing)
         timeline_.Place(now + qint64(sound.atMs) * rate_ / 1000, sound.samples);
     if (!stream_ || pa_stream_get_state(stream_) != PA_STREAM_READY)
         return;   // written from the start once it is
-    const bool dry = now >= written_;
-    Write(std::min(now, written_));
-    if (state_ == State::Idle && timeline_.End() > now)
-        Start();
-    else if (state_ == State::Playing)
+    if (state_ == State::Idle) {
+        if (timeline_.End() > now)
+            StartFromRest();
+        return;
+    }
+    const bool dry = now == written_;
+    Write(now);
+    if (state_ == State::Playing)
         Resume(dry);
 }
 
@@ -192,11 +198,12 @@ void PlaybackStream::Write(qint64 from)
     timeline_.ForgetOver(now_);
 }
 
-// Uncorked only once the server has the short latency: under the idle one the
-// sink would render far ahead, and a sink that cannot take it back would play a
-// cut that late.
-void PlaybackStream::Start()
+// Written from where the queue ends, silence first, and uncorked only once the
+// server has the short latency: under the idle one the sink would render far
+// ahead, and a sink that cannot take that back would play a cut that late.
+void PlaybackStream::StartFromRest()
 {
+    Write(written_);
     state_ = State::Starting;
     const pa_buffer_attr buffer = BufferFor(PlayingLatencyUs, *pa_stream_get_sample_spec(stream_));
     Cancel(latencyAsk_);
@@ -281,10 +288,8 @@ void PlaybackStream::Changed(pa_stream* stream, void* self)
     switch (pa_stream_get_state(stream)) {
     case PA_STREAM_READY:
         // What was asked for while it connected.
-        if (playback->timeline_.End() > playback->now_) {
-            playback->Write(playback->written_);
-            playback->Start();
-        }
+        if (playback->timeline_.End() > playback->now_)
+            playback->StartFromRest();
         break;
     case PA_STREAM_FAILED:
     case PA_STREAM_TERMINATED:

@@ -54,7 +54,7 @@ private:
     qint64 Now();
     std::optional<qint64> ReadFrame() const;
     void Write(qint64 from);
-    void Start();
+    void StartFromRest();
     void Resume(bool dry);
     void WatchForTheEnd();
     void Rest();
@@ -80,5 +80,5 @@ private:
     State state_ = State::Idle;
     bool failed_ = false;
     qint64 written_ = 0;   // the frame the server's queue ends at
-    qint64 now_;   // the latest frame sounds were placed at
+    qint64 now_;   // where sounds placed now begin, as of the latest look
 };

@@ -85,9 +85,9 @@ void PhraseTimingTest::initTestCase()
 }
 
 // Thirty phrases, each stopped once its last sound has begun and followed by
-// the next at once or once the stream has fallen idle, from a sink suspended
-// for want of use; the recording shows every sound, each where its phrase
-// puts it after the one before, within 20 ms.
+// the next at once or once the stream has come to rest, the first meeting a
+// sink just woken from suspension; the recording shows every sound, each
+// where its phrase puts it after the one before, within 20 ms.
 void PhraseTimingTest::phrasesKeepTheirTimingAtAHighLatency()
 {
     QTRY_VERIFY_WITH_TIMEOUT(server_->Control({"list", "short", "sinks"}).contains("SUSPENDED"), 5000);
@@ -99,15 +99,20 @@ void PhraseTimingTest::phrasesKeepTheirTimingAtAHighLatency()
 
     constexpr int Phrases = 30;
     QList<qsizetype> calls;
+    bool fromRest = true;
     for (int k = 0; k < Phrases; ++k) {
         const SoundPhrase phrase = PhraseNumber(k);
         calls << recorder.Frames();
         desktop_.PlayPhrase(phrase);
-        // Stopped late enough for a stream that starts the phrase 0.7 s late.
-        QTest::qWait(phrase.last().atMs + 700);
+        // Stopped late enough for a stream that starts from rest 0.7 s late.
+        QTest::qWait(phrase.last().atMs + (fromRest ? 700 : 300));
         desktop_.PlayPhrase({});
-        // Every fourth long enough for the stream to cork, its note over.
-        QTest::qWait(k % 4 == 3 ? 1400 : 150);
+        // Now and then the stream comes to rest, its note over, and a cadence
+        // or a tonic starts from there.
+        fromRest = k % 10 == 1 || k % 10 == 8;
+        QTest::qWait(150);
+        if (fromRest)
+            QTRY_VERIFY_WITH_TIMEOUT(server_->Control({"list", "sink-inputs"}).contains("Corked: yes"), 3000);
     }
     // The recorder hands over what it has in pieces of its latency.
     QTest::qWait(2000);
