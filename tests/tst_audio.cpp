@@ -3,7 +3,6 @@
 #include "app/RealDesktop.h"
 #include "dialogs/Settings.h"
 #include "drill/Gp.h"
-#include "sound/WaveSound.h"
 #include "startup/Startup.h"
 #include "support/Pitch.h"
 #include "support/PrivatePulseServer.h"
@@ -150,15 +149,6 @@ void AudioTest::newSoundCutsOffTheOneStillPlaying()
 }
 
 namespace {
-
-std::vector<double> SamplesOf(const QString& path)
-{
-    std::vector<double> samples;
-    if (const std::optional<WaveSound> sound = ReadWaveFile(path))
-        for (const float sample : sound->FloatSamples())
-            samples.push_back(sample);
-    return samples;
-}
 
 // The longest run of samples within `count` from `from` too quiet to be a note.
 qsizetype LongestSilence(const std::vector<double>& samples, qsizetype from, qsizetype count)

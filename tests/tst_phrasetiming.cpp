@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/RealDesktop.h"
-#include "sound/WaveSound.h"
 #include "support/PrivatePulseServer.h"
 #include "support/SoundMatch.h"
 
 #include <QtTest>
 
 #include <algorithm>
-#include <optional>
 
 // The ear mode's phrases through the program's own sound layer, into a private
 // audio server whose sink a recorder of high latency holds at a high latency,
@@ -39,15 +37,6 @@ QString NoteFile(int note)
 QString ChordFile(const char* notes)
 {
     return QString(LADOVIK_EAR_SOUNDS_DIR "/chord-%1.wav").arg(notes);
-}
-
-std::vector<double> SamplesOf(const QString& path)
-{
-    std::vector<double> samples;
-    if (const std::optional<WaveSound> sound = ReadWaveFile(path))
-        for (const float sample : sound->FloatSamples())
-            samples.push_back(sample);
-    return samples;
 }
 
 // Every fifth a cadence in C or G, I–IV–V–I 600 ms apart, then its note 700 ms

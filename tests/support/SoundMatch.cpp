@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SoundMatch.h"
 
+#include "sound/WaveSound.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -42,6 +44,15 @@ double Correlation(const std::vector<double>& recording, qsizetype at, const std
 }
 
 }   // namespace
+
+std::vector<double> SamplesOf(const QString& path)
+{
+    std::vector<double> samples;
+    if (const std::optional<WaveSound> sound = ReadWaveFile(path))
+        for (const float sample : sound->FloatSamples())
+            samples.push_back(sample);
+    return samples;
+}
 
 SoundMatch FindSound(const std::vector<double>& recording, const std::vector<double>& sound, qsizetype from,
                      qsizetype to, qsizetype skip, qsizetype length)

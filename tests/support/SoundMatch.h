@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 #include <vector>
 
 // Figures of a recording of known sounds: where each begins, and how much of
 // it lies above a frequency. Samples at full scale 1.
+
+// The samples of a sound file, none where it cannot be read.
+std::vector<double> SamplesOf(const QString& path);
 
 struct SoundMatch {
     qsizetype at = -1;
