@@ -78,6 +78,16 @@ bool ActivateDrillWindow(ReaderEars& ears)
     return active;
 }
 
+// A session started with the drill window active, on C, asking degree 5.
+bool StartSessionHeard(ReaderEars& ears)
+{
+    if (!ears.bridgeActive || !ActivateDrillWindow(ears))
+        return false;
+    ScriptNextDraws(3, 7);
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    return true;
+}
+
 QList<Control> ControlsOfTheFourWindows()
 {
     QList<Control> controls;
@@ -233,10 +243,7 @@ void ReaderTest::readerHearsQuestionJudgementAndCountsButNoTick()
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         QSKIP("Qt passes accessibility events on only with a display's bridge: tst_reader_on_bus runs this");
     ReaderEars ears;
-    QVERIFY(ears.bridgeActive);
-    QVERIFY(ActivateDrillWindow(ears));
-    ScriptNextDraws(3, 7);
-    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    QVERIFY(StartSessionHeard(ears));
     QCOMPARE(ears.heard, QStringList({"Start", "Stop", "до: ступень 5?"}));
 
     ears.heard.clear();
@@ -270,10 +277,7 @@ void ReaderTest::readerHearsTheJournalStopAndResume()
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         QSKIP("Qt passes accessibility events on only with a display's bridge: tst_reader_on_bus runs this");
     ReaderEars ears;
-    QVERIFY(ears.bridgeActive);
-    QVERIFY(ActivateDrillWindow(ears));
-    ScriptNextDraws(3, 7);
-    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    QVERIFY(StartSessionHeard(ears));
     ScriptNextDraws(5, 4);
     PressKey(Qt::Key_G, "g");   // the journal meets the fault with an answer, which leaves the focus as it is
     ears.heard.clear();
