@@ -388,14 +388,6 @@ QSize AmethystStyle::sizeFromContents(ContentsType type, const QStyleOption* opt
 QRect AmethystStyle::subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const
 {
     switch (element) {
-    case SE_CheckBoxIndicator:
-    case SE_RadioButtonIndicator: {
-        // Centred, the odd pixel left below.
-        const QRect rect = option->rect;
-        return visualRect(
-            option->direction, rect,
-            QRect(rect.x(), rect.y() + (rect.height() - IndicatorSize + 1) / 2, IndicatorSize, IndicatorSize));
-    }
     case SE_LineEditContents:
         if (widget && qobject_cast<const QComboBox*>(widget->parentWidget()))
             break;   // placed by the box
@@ -459,8 +451,8 @@ QIcon AmethystStyle::standardIcon(StandardPixmap icon, const QStyleOption* optio
 int AmethystStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                              QStyleHintReturn* returnData) const
 {
-    // Menus and combo box lists open as plain lists, as the windows' own
-    // controls are drawn: no check column, no popup placed over the current item.
+    // A combo box's list opens below it as a plain list, not placed over the
+    // current item.
     if (hint == SH_ComboBox_Popup)
         return 0;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
