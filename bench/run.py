@@ -152,11 +152,6 @@ def measure_presses(probe, environment, cwd, runs, wait_ms, presses, gap_ms):
     return first, later, resident, peak
 
 
-def probe_figures(command, environment, cwd):
-    lines, _ = probe_lines(command, environment, cwd)
-    return {key: value for line in lines for key, value in line.items()}
-
-
 def run_once(command, environment, cwd):
     launched = time.time_ns()
     lines, output = probe_lines(command, environment, cwd)
@@ -282,8 +277,8 @@ def main():
             print("%-28s median %8.2f MiB (min %.2f, max %.2f) at the first press, the sounds prepared;   "
                   "peak at the first frame %.2f MiB in the same runs" % (
                       "resident memory", statistics.median(resident), min(resident), max(resident), statistics.median(peak)))
-            reference_resident = [probe_figures([reference, str(widgets), "resident", str(wait_ms)], environment,
-                                                run_folder)["resident-kb"] / 1024 for _ in range(args.sound_runs)]
+            reference_resident = [run_once([reference, str(widgets), "resident", str(wait_ms)], environment,
+                                           run_folder)["resident-kb"] / 1024 for _ in range(args.sound_runs)]
             print("%-28s program %.2f MiB, reference window %.2f MiB: %.2f MiB more" % (
                 "resident %d ms after frame" % wait_ms, statistics.median(resident), statistics.median(reference_resident),
                 statistics.median(resident) - statistics.median(reference_resident)))
