@@ -4,16 +4,18 @@
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 namespace {
 
-// The latency the stream asks of the sink while it plays: the server reads no
-// further ahead of the speaker than this, so a cut, written just beyond where
-// it reads, is heard at once. While the stream is corked it asks for a relaxed one instead: a sink keeps
-// to the lowest latency asked of it, corked streams included, and a short one
+// The latency the stream asks of the sink while it plays: the sink renders no
+// further ahead of the speaker than a part of it (a quarter, on PulseAudio), so
+// a press, written just beyond what is rendered, is heard within milliseconds.
+// While the stream is corked it asks for a relaxed one instead: a sink keeps to
+// the lowest latency asked of it, corked streams included, and a short one
 // would keep an idle server waking every few milliseconds.
-constexpr pa_usec_t PlayingLatencyUs = 20 * PA_USEC_PER_MSEC;
+constexpr pa_usec_t PlayingLatencyUs = 12 * PA_USEC_PER_MSEC;
 constexpr pa_usec_t IdleLatencyUs = 2 * PA_USEC_PER_SEC;
 // What is written ahead of the server at a time: a note in one piece.
 constexpr pa_usec_t PieceUs = 2 * PA_USEC_PER_SEC;
@@ -23,15 +25,18 @@ constexpr pa_usec_t CorkAfterUs = 300 * PA_USEC_PER_MSEC;
 // A cut sound fades out this long under the next: short enough not to blur
 // the new attack, long enough to leave no click.
 constexpr int FadeMs = 8;
-// A cut is written this far beyond where the server is estimated to read. What
-// it has read it has rendered, and not every sink takes that back to render it
-// anew (nor does a recorder of the sink's monitor what it was handed); the
-// estimate, carried on from the server's latest figures, lags it by a few
-// milliseconds at times.
-constexpr pa_usec_t LeadUs = 5 * PA_USEC_PER_MSEC;
-// A stream that starts from rest begins with this much silence: the sink takes
-// the stream up in what it has rendered already, and that much of it may be lost.
-constexpr pa_usec_t StartLeadUs = 10 * PA_USEC_PER_MSEC;
+// A sink renders ahead of what it plays by up to its configured latency, and
+// what it has rendered not every sink takes back to render anew (nor does a
+// recorder of its monitor what it was handed): a sound begins that far beyond
+// what is heard, and this much more for the way to the server and the
+// estimate's lag behind it, on a busy machine too.
+constexpr pa_usec_t MarginUs = 3 * PA_USEC_PER_MSEC;
+// A stream starts that far beyond what the sink has rendered, but no further
+// than this: a sink still far ahead under a longer latency another program
+// asked for takes it up after a rewind of its own reach, and this much silence
+// first keeps the attack whole (measured with a recorder of 500 ms). So does
+// a sink whose latency the server has not told yet.
+constexpr pa_usec_t FarAheadUs = 11 * PA_USEC_PER_MSEC;
 
 pa_buffer_attr BufferFor(pa_usec_t latency, const pa_sample_spec& samples)
 {
@@ -72,14 +77,15 @@ PlaybackStream::PlaybackStream(int channels, int rate, std::function<void()> ale
     , rate_(rate)
     , alert_(std::move(alert))
     , timeline_(channels, rate * FadeMs / 1000)
-    , now_(FramesIn(StartLeadUs))
+    , ahead_(FramesIn(FarAheadUs))
+    , now_(ahead_)
 {
 }
 
 PlaybackStream::~PlaybackStream()
 {
     // Nothing of the stream may call back into what is gone.
-    Cancel(latencyAsk_);
+    Cancel(startAsk_);
     Cancel(overCheck_);
     if (over_)
         api_->time_free(over_);
@@ -136,10 +142,11 @@ void PlaybackStream::Play(const std::vector<Placement>& sounds, bool replacing)
             StartFromRest();
         return;
     }
+    if (state_ == State::Starting)
+        return;   // written once the sink takes the stream up
     const bool dry = now == written_;
     Write(now);
-    if (state_ == State::Playing)
-        Resume(dry);
+    Resume(dry);
 }
 
 void PlaybackStream::Fail()
@@ -151,14 +158,14 @@ void PlaybackStream::Fail()
         alert_();
 }
 
-// Where sounds placed now begin: just beyond where the server reads, or where
-// a stream that does not play will start. Never earlier than the sounds placed
-// before, so that a sound placed now is never taken for one still to come.
+// Where sounds placed now begin: just beyond what the sink has rendered, or
+// where a stream that does not play will start. Never earlier than the sounds
+// placed before, so that a sound placed now is never taken for one still to come.
 qint64 PlaybackStream::Now()
 {
     if (state_ == State::Playing) {
-        if (const std::optional<qint64> read = ReadFrame())
-            now_ = std::max(now_, std::min(written_, *read + FramesIn(LeadUs)));
+        if (const std::optional<qint64> heard = HeardFrame())
+            now_ = std::max(now_, std::min(written_, *heard + ahead_));
     }
     return now_;
 }
@@ -171,12 +178,38 @@ std::optional<qint64> PlaybackStream::ReadFrame() const
     const pa_timing_info* timing = pa_stream_get_timing_info(stream_);
     if (!timing || timing->read_index_corrupt)
         return std::nullopt;
-    qint64 frame = timing->read_index / (qint64(sizeof(float)) * channels_);
+    return timing->read_index / (qint64(sizeof(float)) * channels_) + SinceFigures(*timing);
+}
+
+// The frame the sink plays now: what it has read less what it holds rendered.
+std::optional<qint64> PlaybackStream::HeardFrame() const
+{
+    const pa_timing_info* timing = pa_stream_get_timing_info(stream_);
+    if (!timing || timing->read_index_corrupt)
+        return std::nullopt;
+    return timing->read_index / (qint64(sizeof(float)) * channels_) - FramesIn(timing->sink_usec)
+        + SinceFigures(*timing);
+}
+
+qint64 PlaybackStream::SinceFigures(const pa_timing_info& timing) const
+{
     timeval now;
     pa_gettimeofday(&now);
-    if (timing->playing && pa_timeval_cmp(&now, &timing->timestamp) > 0)
-        frame += FramesIn(pa_timeval_diff(&now, &timing->timestamp));
-    return frame;
+    return timing.playing && pa_timeval_cmp(&now, &timing.timestamp) > 0
+        ? FramesIn(pa_timeval_diff(&now, &timing.timestamp))
+        : 0;
+}
+
+void PlaybackStream::TimingUpdated(pa_stream* stream, int success, void* self)
+{
+    static_cast<PlaybackStream*>(self)->Learn(success ? pa_stream_get_timing_info(stream) : nullptr);
+}
+
+// How far ahead the sink renders, by fresh figures.
+void PlaybackStream::Learn(const pa_timing_info* timing)
+{
+    if (timing && timing->configured_sink_usec > 0)
+        ahead_ = FramesIn(timing->configured_sink_usec + MarginUs);
 }
 
 // Writes the frames from `from` on at their own place in the stream, as far as
@@ -198,25 +231,42 @@ void PlaybackStream::Write(qint64 from)
     timeline_.ForgetOver(now_);
 }
 
-// Written from where the queue ends, silence first, and uncorked only once the
-// server has the short latency: under the idle one the sink would render far
-// ahead, and a sink that cannot take that back would play a cut that late.
+// Uncorked only once the server has the short latency: under the idle one the
+// sink would render far ahead, and a sink that cannot take that back would play
+// a cut that late. Then written from where the queue ends, silence first: as
+// much as the sink renders ahead under that latency.
 void PlaybackStream::StartFromRest()
 {
-    Write(written_);
     state_ = State::Starting;
     const pa_buffer_attr buffer = BufferFor(PlayingLatencyUs, *pa_stream_get_sample_spec(stream_));
-    Cancel(latencyAsk_);
-    latencyAsk_ = pa_stream_set_buffer_attr(stream_, &buffer, &PlaybackStream::LatencySet, this);
+    Cancel(startAsk_);
+    startAsk_ = pa_stream_set_buffer_attr(stream_, &buffer, &PlaybackStream::LatencySet, this);
 }
 
 void PlaybackStream::LatencySet(pa_stream* stream, int, void* self)
 {
     auto* playback = static_cast<PlaybackStream*>(self);
-    Forget(std::exchange(playback->latencyAsk_, nullptr));
+    Forget(std::exchange(playback->startAsk_, nullptr));
+    if (playback->state_ == State::Starting)
+        playback->startAsk_ = pa_stream_update_timing_info(stream, &PlaybackStream::TakeUp, self);
+}
+
+// The sounds asked for meanwhile were placed from where the stream would start
+// by the last figures; they move to where it starts by these.
+void PlaybackStream::TakeUp(pa_stream* stream, int success, void* self)
+{
+    auto* playback = static_cast<PlaybackStream*>(self);
+    Forget(std::exchange(playback->startAsk_, nullptr));
     if (playback->state_ != State::Starting)
         return;
+    const pa_timing_info* timing = success ? pa_stream_get_timing_info(stream) : nullptr;
+    playback->Learn(timing);
+    const pa_usec_t rendered = timing ? std::max(timing->sink_usec, timing->configured_sink_usec) : FarAheadUs;
+    const qint64 start = playback->written_ + playback->FramesIn(std::min(rendered + MarginUs, FarAheadUs));
+    playback->timeline_.Shift(playback->written_, start - playback->now_);
+    playback->now_ = start;
     playback->state_ = State::Playing;
+    playback->Write(playback->written_);
     Forget(pa_stream_cork(stream, 0, nullptr, nullptr));
     playback->Resume(true);
 }
@@ -229,7 +279,7 @@ void PlaybackStream::Resume(bool dry)
     if (dry)
         Forget(pa_stream_trigger(stream_, nullptr, nullptr));
     // Where the server reads is carried on from these figures.
-    Forget(pa_stream_update_timing_info(stream_, nullptr, nullptr));
+    Forget(pa_stream_update_timing_info(stream_, &PlaybackStream::TimingUpdated, this));
     WatchForTheEnd();
 }
 
@@ -270,7 +320,7 @@ void PlaybackStream::OverChecked(pa_stream* stream, int success, void* self)
 void PlaybackStream::Rest()
 {
     state_ = State::Idle;
-    now_ = written_ + FramesIn(StartLeadUs);
+    now_ = written_ + ahead_;
     timeline_.ForgetOver(written_);
     Forget(pa_stream_cork(stream_, 1, nullptr, nullptr));
     const pa_buffer_attr buffer = BufferFor(IdleLatencyUs, *pa_stream_get_sample_spec(stream_));
@@ -301,9 +351,9 @@ void PlaybackStream::Changed(pa_stream* stream, void* self)
 }
 
 // The server reads the stream from now on, no longer from where it stood.
-void PlaybackStream::Started(pa_stream* stream, void*)
+void PlaybackStream::Started(pa_stream* stream, void* self)
 {
-    Forget(pa_stream_update_timing_info(stream, nullptr, nullptr));
+    Forget(pa_stream_update_timing_info(stream, &PlaybackStream::TimingUpdated, self));
 }
 
 void PlaybackStream::WantsData(pa_stream*, size_t, void* self)

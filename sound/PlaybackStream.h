@@ -14,6 +14,7 @@ struct pa_mainloop_api;
 struct pa_operation;
 struct pa_stream;
 struct pa_time_event;
+struct pa_timing_info;
 
 // One playback stream of the audio server, in 32-bit float at one channel
 // count and rate, and the sounds placed on it. The stream is opened once and
@@ -53,6 +54,8 @@ private:
 
     qint64 Now();
     std::optional<qint64> ReadFrame() const;
+    std::optional<qint64> HeardFrame() const;
+    qint64 SinceFigures(const pa_timing_info& timing) const;
     void Write(qint64 from);
     void StartFromRest();
     void Resume(bool dry);
@@ -63,6 +66,9 @@ private:
     static void Changed(pa_stream* stream, void* self);
     static void Started(pa_stream* stream, void* self);
     static void WantsData(pa_stream* stream, size_t bytes, void* self);
+    void Learn(const pa_timing_info* timing);
+    static void TimingUpdated(pa_stream* stream, int success, void* self);
+    static void TakeUp(pa_stream* stream, int success, void* self);
     static void LatencySet(pa_stream* stream, int success, void* self);
     static void MaybeOver(pa_mainloop_api* api, pa_time_event* event, const struct timeval* time, void* self);
     static void OverChecked(pa_stream* stream, int success, void* self);
@@ -74,11 +80,12 @@ private:
     pa_mainloop_api* api_ = nullptr;
     pa_stream* stream_ = nullptr;
     pa_time_event* over_ = nullptr;
-    pa_operation* latencyAsk_ = nullptr;
+    pa_operation* startAsk_ = nullptr;   // the latency, then the figures, asked on the way up
     pa_operation* overCheck_ = nullptr;
     SoundTimeline timeline_;
     State state_ = State::Idle;
     bool failed_ = false;
+    qint64 ahead_;   // how far beyond what is heard the sink may have rendered
     qint64 written_ = 0;   // the frame the server's queue ends at
     qint64 now_;   // where sounds placed now begin, as of the latest look
 };

@@ -140,7 +140,7 @@ PulseSoundOutput::Sound PulseSoundOutput::Load(const QString& path)
     const std::optional<WaveSound> read = ReadWaveFile(key);
     if (!read)
         return nullptr;
-    const auto samples = std::make_shared<const std::vector<float>>(read->FloatSamples());
+    const auto samples = std::make_shared<const std::vector<qint16>>(read->Samples16());
     const auto sound = std::make_shared<const Decoded>(Decoded{{read->channels, read->rate}, samples});
     const std::lock_guard lock(soundsMutex_);
     sounds_.insert(key, sound);

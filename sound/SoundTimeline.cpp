@@ -7,6 +7,7 @@
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
+constexpr float FullScale = 32768.0f;
 
 }   // namespace
 
@@ -21,6 +22,13 @@ void SoundTimeline::Place(qint64 at, Samples samples)
     const auto after = std::upper_bound(placed_.begin(), placed_.end(), at,
                                         [](qint64 frame, const Placed& placed) { return frame < placed.at; });
     placed_.insert(after, {at, std::move(samples)});
+}
+
+void SoundTimeline::Shift(qint64 from, qint64 frames)
+{
+    for (Placed& placed : placed_)
+        if (placed.at >= from)
+            placed.at += frames;
 }
 
 bool SoundTimeline::ForgetAfter(qint64 at)
@@ -76,8 +84,10 @@ void SoundTimeline::Render(qint64 from, std::vector<float>& out) const
         const qint64 cut = i + 1 < placed_.size() ? placed_[i + 1].at : end;
         for (qint64 frame = begin; frame < end; ++frame) {
             // A raised cosine from the cut on: it starts and ends without a corner.
-            const float gain = frame < cut ? 1.0f : float(0.5 + 0.5 * std::cos(Pi * double(frame - cut) / fadeFrames_));
-            const float* source = placed.samples->data() + (frame - placed.at) * channels_;
+            const float gain
+                = (frame < cut ? 1.0f : float(0.5 + 0.5 * std::cos(Pi * double(frame - cut) / fadeFrames_)))
+                / FullScale;
+            const qint16* source = placed.samples->data() + (frame - placed.at) * channels_;
             float* target = out.data() + (frame - from) * channels_;
             for (int c = 0; c < channels_; ++c)
                 target[c] += gain * source[c];

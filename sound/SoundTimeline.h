@@ -14,15 +14,18 @@
 // written anew over what was written before joins it sample for sample.
 class SoundTimeline {
 public:
-    // Interleaved frames of the stream's channel count; none for a sound that
-    // only cuts off the one before it.
-    using Samples = std::shared_ptr<const std::vector<float>>;
+    // Interleaved 16-bit frames of the stream's channel count, half the memory
+    // of the float frames they are mixed into; none for a sound that only cuts
+    // off the one before it.
+    using Samples = std::shared_ptr<const std::vector<qint16>>;
 
     SoundTimeline(int channels, int fadeFrames);
 
     // Places a sound at `at`, after any placed at the same frame; the sounds
     // placed later than `at` stay where they are.
     void Place(qint64 at, Samples samples);
+    // Moves the sounds that begin at `from` or later by `frames`.
+    void Shift(qint64 from, qint64 frames);
     // Forgets the sounds that begin after `at`: one that they would have cut
     // plays on to its end. Whether there were any.
     bool ForgetAfter(qint64 at);

@@ -3,6 +3,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -58,33 +60,40 @@ qint64 WaveSound::Frames() const
     return samples.size() / BytesPerFrame();
 }
 
-std::vector<float> WaveSound::FloatSamples() const
+qsizetype WaveSound::SampleCount() const
+{
+    return samples.size() / (BytesPerFrame() / channels);
+}
+
+float WaveSound::Sample(qsizetype index) const
 {
     const int width = BytesPerFrame() / channels;
-    const auto count = size_t(samples.size() / width);
-    std::vector<float> floats(count);
-    for (size_t i = 0; i < count; ++i) {
-        const quint32 bits = Little(samples, qsizetype(i) * width, width);
-        switch (encoding) {
-        case Encoding::Unsigned8:
-            floats[i] = (float(bits) - 128.0f) / 128.0f;
-            break;
-        case Encoding::Signed16:
-            floats[i] = float(qint16(bits)) / 32768.0f;
-            break;
-        case Encoding::Signed24:
-            // Shifted into the top of 32 bits, so that the sign comes with it.
-            floats[i] = float(qint32(bits << 8)) / 2147483648.0f;
-            break;
-        case Encoding::Signed32:
-            floats[i] = float(qint32(bits)) / 2147483648.0f;
-            break;
-        case Encoding::Float32:
-            std::memcpy(&floats[i], &bits, sizeof(float));
-            break;
-        }
+    const quint32 bits = Little(samples, index * width, width);
+    switch (encoding) {
+    case Encoding::Unsigned8:
+        return (float(bits) - 128.0f) / 128.0f;
+    case Encoding::Signed16:
+        return float(qint16(bits)) / 32768.0f;
+    case Encoding::Signed24:
+        // Shifted into the top of 32 bits, so that the sign comes with it.
+        return float(qint32(bits << 8)) / 2147483648.0f;
+    case Encoding::Signed32:
+        return float(qint32(bits)) / 2147483648.0f;
+    case Encoding::Float32:
+        break;
     }
-    return floats;
+    float value;
+    std::memcpy(&value, &bits, sizeof(float));
+    return value;
+}
+
+// Exact for 8- and 16-bit files, rounded for the others, the overs clipped.
+std::vector<qint16> WaveSound::Samples16() const
+{
+    std::vector<qint16> pcm(static_cast<size_t>(SampleCount()));
+    for (size_t i = 0; i < pcm.size(); ++i)
+        pcm[i] = qint16(std::clamp(std::lround(Sample(qsizetype(i)) * 32768.0f), -32768L, 32767L));
+    return pcm;
 }
 
 std::optional<WaveSound> ReadWaveFile(const QString& path)

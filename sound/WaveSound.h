@@ -19,9 +19,12 @@ struct WaveSound {
 
     int BytesPerFrame() const;
     qint64 Frames() const;
-    // Every sample as a float of full scale 1, in the file's order: what is mixed
-    // and sent to the audio server, whatever the file held.
-    std::vector<float> FloatSamples() const;
+    qsizetype SampleCount() const;
+    // A sample, the channels' counted apart, as a float of full scale 1.
+    float Sample(qsizetype index) const;
+    // Every sample in the file's order as 16 bits, whatever the file held:
+    // what a sound is kept as until it is mixed.
+    std::vector<qint16> Samples16() const;
 };
 
 // Nothing where the file cannot be read, is not a WAV file, holds no samples or

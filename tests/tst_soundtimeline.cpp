@@ -11,18 +11,25 @@ namespace {
 constexpr int Fade = 8;
 constexpr double Pi = 3.14159265358979323846;
 
+// What a kept 16-bit sample is worth in the stream.
+float Level(qint16 sample)
+{
+    return float(sample) / 32768.0f;
+}
+
+// `value` of full scale 1, one that 16 bits hold exactly.
 SoundTimeline::Samples Constant(qsizetype frames, float value, int channels = 1)
 {
-    return std::make_shared<const std::vector<float>>(size_t(frames * channels), value);
+    return std::make_shared<const std::vector<qint16>>(size_t(frames * channels), qint16(value * 32768.0f));
 }
 
 SoundTimeline::Samples Noise(qsizetype frames, unsigned seed)
 {
     std::mt19937 generator(seed);
-    std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
-    auto samples = std::make_shared<std::vector<float>>(size_t(frames));
-    for (float& value : *samples)
-        value = sample(generator);
+    std::uniform_int_distribution<int> sample(-32768, 32767);
+    auto samples = std::make_shared<std::vector<qint16>>(size_t(frames));
+    for (qint16& value : *samples)
+        value = qint16(sample(generator));
     return samples;
 }
 
@@ -53,6 +60,7 @@ private slots:
     void aSoundCutWhereItBeginsIsNeverHeard();
     void aSoundPlacedNowKeepsTheSoundsToCome();
     void forgettingTheSoundsToComeLetsTheSoundingOneRingOn();
+    void shiftingMovesOnlyTheSoundsFromThere();
     void renderingInPiecesJoinsSampleForSample();
     void endIsWhereTheLastSoundIsOver_data();
     void endIsWhereTheLastSoundIsOver();
@@ -70,16 +78,16 @@ void SoundTimelineTest::aSoundAloneIsItsOwnSamples()
 {
     QFETCH(int, channels);
     SoundTimeline timeline(channels, Fade);
-    auto samples = std::make_shared<std::vector<float>>();
+    auto samples = std::make_shared<std::vector<qint16>>();
     for (int i = 0; i < 20 * channels; ++i)
-        samples->push_back(float(i + 1) / 100);
+        samples->push_back(qint16((i + 1) * 300));
     timeline.Place(10, samples);
 
     const std::vector<float> out = Rendered(timeline, 4, 40);
     for (int frame = 4; frame < 44; ++frame)
         for (int c = 0; c < channels; ++c) {
             const bool sounding = frame >= 10 && frame < 30;
-            const float expected = sounding ? (*samples)[size_t((frame - 10) * channels + c)] : 0.0f;
+            const float expected = sounding ? Level((*samples)[size_t((frame - 10) * channels + c)]) : 0.0f;
             QCOMPARE(out[size_t((frame - 4) * channels + c)], expected);
         }
 }
@@ -94,18 +102,18 @@ void SoundTimelineTest::theNextSoundFadesTheOneBeforeOutUnderIt_data()
     QTest::newRow("cut once it is over") << 30 << 40;
 }
 
-// The old sound at 1 and the new at 0.25, so that the mix shows what is left of each.
+// The old sound at 0.75 and the new at 0.25, so that the mix shows what is left of each.
 void SoundTimelineTest::theNextSoundFadesTheOneBeforeOutUnderIt()
 {
     QFETCH(int, oldFrames);
     QFETCH(int, cut);
     SoundTimeline timeline(1, Fade);
-    timeline.Place(0, Constant(oldFrames, 1.0f));
+    timeline.Place(0, Constant(oldFrames, 0.75f));
     timeline.Place(cut, Constant(100, 0.25f));
 
     const std::vector<float> out = Rendered(timeline, 0, cut + 2 * Fade);
     for (int frame = 0; frame < cut + 2 * Fade; ++frame) {
-        const double old = frame < oldFrames ? Left(frame - cut) : 0.0;
+        const double old = frame < oldFrames ? 0.75 * Left(frame - cut) : 0.0;
         const double next = frame >= cut ? 0.25 : 0.0;
         QVERIFY2(std::abs(out[size_t(frame)] - (old + next)) < 1e-6, qPrintable(QString("frame %1").arg(frame)));
     }
@@ -114,7 +122,7 @@ void SoundTimelineTest::theNextSoundFadesTheOneBeforeOutUnderIt()
 void SoundTimelineTest::aSoundCutWhereItBeginsIsNeverHeard()
 {
     SoundTimeline timeline(1, Fade);
-    timeline.Place(10, Constant(50, 1.0f));
+    timeline.Place(10, Constant(50, 0.75f));
     timeline.Place(10, Constant(50, 0.25f));
     timeline.Place(30, nullptr);   // a sound that cannot play: silence from there
 
@@ -130,14 +138,14 @@ void SoundTimelineTest::aSoundCutWhereItBeginsIsNeverHeard()
 void SoundTimelineTest::aSoundPlacedNowKeepsTheSoundsToCome()
 {
     SoundTimeline timeline(1, Fade);
-    timeline.Place(0, Constant(200, 1.0f));
+    timeline.Place(0, Constant(200, 0.75f));
     timeline.Place(100, Constant(200, 0.5f));
     timeline.Place(40, Constant(200, 0.25f));
 
     const std::vector<float> out = Rendered(timeline, 0, 150);
     for (int frame = 0; frame < 150; ++frame) {
         const double expected
-            = Left(frame - 40) + (frame >= 40 ? 0.25 * Left(frame - 100) : 0.0) + (frame >= 100 ? 0.5 : 0.0);
+            = 0.75 * Left(frame - 40) + (frame >= 40 ? 0.25 * Left(frame - 100) : 0.0) + (frame >= 100 ? 0.5 : 0.0);
         QVERIFY2(std::abs(out[size_t(frame)] - expected) < 1e-6, qPrintable(QString("frame %1").arg(frame)));
     }
 }
@@ -155,7 +163,33 @@ void SoundTimelineTest::forgettingTheSoundsToComeLetsTheSoundingOneRingOn()
     QCOMPARE(timeline.End(), qint64(200));
     const std::vector<float> out = Rendered(timeline, 50, 200);
     for (int frame = 50; frame < 250; ++frame)
-        QCOMPARE(out[size_t(frame - 50)], frame < 200 ? (*sounding)[size_t(frame)] : 0.0f);
+        QCOMPARE(out[size_t(frame - 50)], frame < 200 ? Level((*sounding)[size_t(frame)]) : 0.0f);
+}
+
+// A stream taken up later than foreseen: what was asked for meanwhile moves,
+// what was written before stays.
+void SoundTimelineTest::shiftingMovesOnlyTheSoundsFromThere()
+{
+    SoundTimeline timeline(1, Fade);
+    const SoundTimeline::Samples before = Noise(30, 1);
+    const SoundTimeline::Samples first = Noise(40, 2);
+    const SoundTimeline::Samples second = Noise(40, 3);
+    timeline.Place(0, before);
+    timeline.Place(50, first);
+    timeline.Place(70, second);
+
+    timeline.Shift(50, 6);
+    QCOMPARE(timeline.End(), qint64(116));
+    const std::vector<float> out = Rendered(timeline, 0, 120);
+    for (int frame = 0; frame < 120; ++frame) {
+        const float expected = frame < 30 ? Level((*before)[size_t(frame)])
+            : frame >= 56 && frame < 76   ? Level((*first)[size_t(frame - 56)])
+            : frame >= 76                 ? Level((*second)[size_t(frame - 76)])
+                                          : 0.0f;
+        if (frame < 76 + Fade && frame >= 76)
+            continue;   // the first fading out under the second
+        QCOMPARE(out[size_t(frame)], expected);
+    }
 }
 
 // What is written anew from any frame joins what was written before it: the
@@ -166,7 +200,7 @@ void SoundTimelineTest::renderingInPiecesJoinsSampleForSample()
     std::mt19937 generator(7);
     qint64 at = 0;
     for (unsigned k = 0; k < 12; ++k) {
-        auto samples = std::make_shared<std::vector<float>>(*Noise(300, k));
+        auto samples = std::make_shared<std::vector<qint16>>(*Noise(300, k));
         samples->resize(samples->size() / 2 * 2);
         timeline.Place(at, samples);
         at += std::uniform_int_distribution<qint64>(0, 90)(generator);

@@ -52,8 +52,8 @@ private slots:
     void readsTheSamplesOfSupportedEncodings();
     void refusesWhatCannotBePlayed_data();
     void refusesWhatCannotBePlayed();
-    void floatSamplesKeepEachEncodingsScale_data();
-    void floatSamplesKeepEachEncodingsScale();
+    void samplesKeepEachEncodingsScale_data();
+    void samplesKeepEachEncodingsScale();
     void readsTheProgramsNote();
     void aMissingFileIsNotASound();
 };
@@ -105,35 +105,44 @@ void WaveTest::readsTheSamplesOfSupportedEncodings()
     QCOMPARE(sound->samples, samples);
 }
 
-void WaveTest::floatSamplesKeepEachEncodingsScale_data()
+void WaveTest::samplesKeepEachEncodingsScale_data()
 {
     QTest::addColumn<int>("encoding");
     QTest::addColumn<QByteArray>("samples");
     QTest::addColumn<QList<float>>("floats");
-    // The lowest value, silence, a small one and the highest of each.
+    QTest::addColumn<QList<int>>("pcm");
+    // The lowest value, silence, a small one and the highest of each; in 16
+    // bits the small ones round, and a float over full scale clips.
     QTest::newRow("8-bit") << int(WaveSound::Encoding::Unsigned8) << QByteArray::fromHex("00 80 81 ff")
-                           << QList<float>{-1.0f, 0.0f, 1.0f / 128, 127.0f / 128};
+                           << QList<float>{-1.0f, 0.0f, 1.0f / 128, 127.0f / 128} << QList<int>{-32768, 0, 256, 32512};
     QTest::newRow("16-bit") << int(WaveSound::Encoding::Signed16) << QByteArray::fromHex("0080 0000 0100 ff7f")
-                            << QList<float>{-1.0f, 0.0f, 1.0f / 32768, 32767.0f / 32768};
+                            << QList<float>{-1.0f, 0.0f, 1.0f / 32768, 32767.0f / 32768}
+                            << QList<int>{-32768, 0, 1, 32767};
     QTest::newRow("24-bit") << int(WaveSound::Encoding::Signed24) << QByteArray::fromHex("000080 000000 ffffff 000040")
-                            << QList<float>{-1.0f, 0.0f, -1.0f / 8388608, 0.5f};
+                            << QList<float>{-1.0f, 0.0f, -1.0f / 8388608, 0.5f} << QList<int>{-32768, 0, 0, 16384};
     QTest::newRow("32-bit") << int(WaveSound::Encoding::Signed32)
                             << QByteArray::fromHex("00000080 00000000 00000040 000000c0")
-                            << QList<float>{-1.0f, 0.0f, 0.5f, -0.5f};
+                            << QList<float>{-1.0f, 0.0f, 0.5f, -0.5f} << QList<int>{-32768, 0, 16384, -16384};
     QTest::newRow("float") << int(WaveSound::Encoding::Float32)
                            << QByteArray::fromHex("000080bf 00000000 0000003f 0000803f")
-                           << QList<float>{-1.0f, 0.0f, 0.5f, 1.0f};
+                           << QList<float>{-1.0f, 0.0f, 0.5f, 1.0f} << QList<int>{-32768, 0, 16384, 32767};
 }
 
-void WaveTest::floatSamplesKeepEachEncodingsScale()
+void WaveTest::samplesKeepEachEncodingsScale()
 {
     QFETCH(int, encoding);
     QFETCH(QByteArray, samples);
     QFETCH(QList<float>, floats);
+    QFETCH(QList<int>, pcm);
     // Two channels: the conversion goes by sample, not by frame.
     const WaveSound sound{WaveSound::Encoding(encoding), 2, 44100, samples};
-    const std::vector<float> converted = sound.FloatSamples();
-    QCOMPARE(QList<float>(converted.begin(), converted.end()), floats);
+    QCOMPARE(sound.SampleCount(), floats.size());
+    QList<float> converted;
+    for (qsizetype i = 0; i < sound.SampleCount(); ++i)
+        converted << sound.Sample(i);
+    QCOMPARE(converted, floats);
+    const std::vector<qint16> kept = sound.Samples16();
+    QCOMPARE(QList<int>(kept.begin(), kept.end()), pcm);
 }
 
 void WaveTest::refusesWhatCannotBePlayed_data()

@@ -49,8 +49,8 @@ std::vector<double> SamplesOf(const QString& path)
 {
     std::vector<double> samples;
     if (const std::optional<WaveSound> sound = ReadWaveFile(path))
-        for (const float sample : sound->FloatSamples())
-            samples.push_back(sample);
+        for (qsizetype i = 0; i < sound->SampleCount(); ++i)
+            samples.push_back(sound->Sample(i));
     return samples;
 }
 
