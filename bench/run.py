@@ -16,7 +16,10 @@ Usage: bench/run.py BUILD_DIR [--runs N] [--idle-seconds S] [--sound-runs N] [--
    press of a fresh process and the presses after it.
 6. key press and MIDI note-on to judged answer (median, min, max; the
    benchmark says how many and how);
-7. the progress window opened on a journal of 100,000 answers over 365 days,
+7. the recordings of the sound tests: the energy above 6 kHz around cuts and
+   how soon a cutting press is heard, and the tonic-to-note gap of 30 phrases
+   with a recorder of high latency attached (their own private audio servers);
+8. the progress window opened on a journal of 100,000 answers over 365 days,
    and a period chosen in it; then one answer of a running session with the
    window open on "всё время" against the same with it closed, in turns: to
    the judgement drawn, and to the journal written and every window drawn.
@@ -30,6 +33,7 @@ and parec are installed.
 import argparse
 import json
 import os
+import re
 import shutil
 import statistics
 import subprocess
@@ -162,6 +166,54 @@ def run_once(command, environment, cwd):
     return figures
 
 
+def resident_of(command, environment, cwd):
+    lines, output = probe_lines(command, environment, cwd)
+    figures = {key: value for line in lines for key, value in line.items()}
+    if "resident-kb" not in figures:
+        sys.exit("no resident memory reported by %s:\n%s" % (command[0], output))
+    return figures["resident-kb"] / 1024
+
+
+# The recordings' figures are the sound tests' own: each records the program's
+# sound through its own private audio server and prints what it found.
+RECORDINGS = [
+    ("tst_audio", ["cutsFadeOutWithoutAClickOrAGap"], [
+        (r"energy above 6 kHz around the cuts: median ([-+\d.]+) dB, most ([-+\d.]+) dB",
+         "cuts: energy above 6 kHz against the old note's own", lambda median, most: most <= 0,
+         "the most <= 0 dB: no click"),
+        (r"a press heard ([\d.]+) ms after its call at the median, ([\d.]+) ms at most",
+         "a cutting press heard after its call (ms)", lambda median, most: most <= 10, "at most <= 10 ms"),
+    ]),
+    ("tst_phrasetiming", [], [
+        (r"(\d+) of (\d+) phrases heard whole: their note ([\d.]+) ms to ([\d.]+) ms after the tonic",
+         "phrases at Start, a recorder of 500 ms latency: whole, of all; note after tonic, least and most (ms)",
+         lambda whole, count, least, most: whole == count and least >= 680 and most <= 720,
+         "all whole, 700 +/- 20 ms"),
+    ]),
+]
+
+
+def recordings(build, environment):
+    print("recordings through a private audio server (the sound tests' own figures):")
+    for test, functions, figures in RECORDINGS:
+        binary = os.path.join(build, "tests", test)
+        if not os.path.exists(binary):
+            print("%s is not built: its figures are missing" % test)
+            continue
+        test_environment = dict(environment, QT_QPA_PLATFORM="offscreen")
+        test_environment.pop("PULSE_SERVER", None)   # each test starts a server of its own
+        output = subprocess.run([binary] + functions, env=test_environment, cwd=os.path.dirname(binary),
+                                capture_output=True, text=True, timeout=600).stdout
+        for pattern, name, met, target in figures:
+            found = re.search(pattern, output)
+            if not found:
+                print("%-28s not reported by %s" % (name, test))
+                continue
+            values = [float(value) for value in found.groups()]
+            print("%s: %s   target %s: %s" % (name, " ".join("%g" % value for value in values), target,
+                                              "met" if met(*values) else "MISSED"))
+
+
 def summary(name, unit, program, reference, target=None):
     line = "%-28s program median %8.3f %s (min %.3f, max %.3f)   reference median %8.3f %s (min %.3f, max %.3f)   ratio %.3f" % (
         name, statistics.median(program), unit, min(program), max(program),
@@ -271,9 +323,9 @@ def main():
                 received = [ms for ms, _ in heard]
                 streamed = [ms for _, ms in heard]
                 print("%-16s in the recorder's hands median %5.1f ms (min %.1f, max %.1f)   in the stream median %5.1f ms "
-                      "(min %.1f, max %.1f)   %d presses   target <= 30 ms: %s" % (
+                      "(min %.1f, max %.1f)   %d presses   target: every press in the stream <= 10 ms: %s" % (
                           name, statistics.median(received), min(received), max(received), statistics.median(streamed),
-                          min(streamed), max(streamed), len(heard), "met" if statistics.median(received) <= 30 else "MISSED"))
+                          min(streamed), max(streamed), len(heard), "met" if max(streamed) <= 10 else "MISSED"))
             print("%-28s median %8.2f MiB (min %.2f, max %.2f) at the first press, the sounds prepared;   "
                   "peak at the first frame %.2f MiB in the same runs" % (
                       "resident memory", statistics.median(resident), min(resident), max(resident), statistics.median(peak)))
@@ -282,6 +334,18 @@ def main():
             print("%-28s program %.2f MiB, reference window %.2f MiB: %.2f MiB more" % (
                 "resident %d ms after frame" % wait_ms, statistics.median(resident), statistics.median(reference_resident),
                 statistics.median(resident) - statistics.median(reference_resident)))
+            usual = os.path.join(build, "bench", "ladovik_usual_sounds_window")
+            if os.path.exists(usual):
+                usual_resident = [resident_of([usual, "resident", str(wait_ms)], environment, run_folder)
+                                  for _ in range(args.sound_runs)]
+                above = statistics.median(resident) - statistics.median(usual_resident)
+                print("%-28s program %.2f MiB, a bare window with a tray icon and the 12 notes as QSoundEffect %.2f MiB: "
+                      "%+.2f MiB   target <= +2 MiB: %s" % (
+                          "resident against the usual", statistics.median(resident), statistics.median(usual_resident),
+                          above, "met" if above <= 2 else "MISSED"))
+            else:
+                print("Qt Multimedia is not installed: no window with the usual sound effects to hold memory against")
+            recordings(build, environment)
         else:
             print("pulseaudio or parec is not installed: no audio server, no sound figures")
 

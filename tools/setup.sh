@@ -23,7 +23,7 @@ build_packages=(
   clang-format git
   at-spi2-core dbus-daemon python3-pyatspi
 )
-bench_packages=(libbenchmark-dev valgrind libxtst-dev)
+bench_packages=(libbenchmark-dev valgrind libxtst-dev qt6-multimedia-dev)
 asset_packages=(fluidsynth fluid-soundfont-gm sox python3 librsvg2-bin)
 
 packages=()
