@@ -179,10 +179,10 @@ def resident_of(command, environment, cwd):
 RECORDINGS = [
     ("tst_audio", ["cutsFadeOutWithoutAClickOrAGap"], [
         (r"energy above 6 kHz around the cuts: median ([-+\d.]+) dB, most ([-+\d.]+) dB",
-         "cuts: energy above 6 kHz against the old note's own", lambda median, most: most <= 0,
-         "the most <= 0 dB: no click"),
+         "cuts: energy above 6 kHz against the old note's own, median and most (dB)", lambda median, most: most <= 3,
+         "the most <= +3 dB: no click (a click raised it by 18 dB)"),
         (r"a press heard ([\d.]+) ms after its call at the median, ([\d.]+) ms at most",
-         "a cutting press heard after its call (ms)", lambda median, most: most <= 10, "at most <= 10 ms"),
+         "a cutting press heard after its call, the recorder's lag included, median and most (ms)", None, None),
     ]),
     ("tst_phrasetiming", [], [
         (r"(\d+) of (\d+) phrases heard whole: their note ([\d.]+) ms to ([\d.]+) ms after the tonic",
@@ -210,8 +210,10 @@ def recordings(build, environment):
                 print("%-28s not reported by %s" % (name, test))
                 continue
             values = [float(value) for value in found.groups()]
-            print("%s: %s   target %s: %s" % (name, " ".join("%g" % value for value in values), target,
-                                              "met" if met(*values) else "MISSED"))
+            line = "%s: %s" % (name, " ".join("%g" % value for value in values))
+            if met:
+                line += "   target %s: %s" % (target, "met" if met(*values) else "MISSED")
+            print(line)
 
 
 def summary(name, unit, program, reference, target=None):
