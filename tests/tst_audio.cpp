@@ -442,10 +442,12 @@ void AudioTest::cadenceThenTheQuestionAboveTheTonic()
              "the ear mode's sounds are not beside the test program");
     QTest::qWait(1800);
 
-    std::optional<ProgramOnScriptedDesktop> program(std::in_place, std::deque<int>{tonic, degree});
+    // The tonic fixed in the tonic box; the draw that goes with the question is not used.
+    std::optional<ProgramOnScriptedDesktop> program(std::in_place, std::deque<int>{11, degree});
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
-    Form1->RadioGroup1->SetItemIndex(1);
+    Form1->RadioGroup1->SetItemIndex(0);
+    Form1->ComboBox1->SetItemIndex(tonic);
     Form3->CheckBox7->setChecked(true);
     Form3->RadioGroup4->SetItemIndex(1);
     Form3->ComboBox2->SetItemIndex(int(mode));
@@ -473,9 +475,23 @@ void AudioTest::cadenceThenTheQuestionAboveTheTonic()
         ++first;
     QVERIFY2(first < levels.size(), "nothing was heard");
 
-    // Each chord from 60 ms after its start, for 8192 samples (186 ms).
+    auto jumps = [&](size_t k) { return levels[k] > 0.01 && levels[k] > 1.6 * std::max(levels[k - 2], levels[k - 3]); };
+    // Each chord where the level rises most, within 50 ms of 600 ms after the
+    // one before; its pitch classes from 60 ms after its start, for 8192
+    // samples (186 ms).
+    auto rise = [&](size_t k) { return levels[k] / std::max({levels[k - 2], levels[k - 3], 1e-6}); };
     for (int k = 0; k < triads.size(); ++k) {
-        const size_t start = (first + 6 + size_t(60 * k)) * frame;
+        size_t onset = first + size_t(60 * k);
+        if (k > 0) {
+            const size_t due = onset;
+            for (size_t at = due - 5; at <= due + 5; ++at)
+                if (rise(at) > rise(onset))
+                    onset = at;
+            qInfo("chord %d begins %.0f ms after the first, the level rising %.1f times", k + 1,
+                  10.0 * double(onset - first), rise(onset));
+            QVERIFY2(rise(onset) > 1.2, "no chord begins 600 ms after the one before");
+        }
+        const size_t start = (onset + 6) * frame;
         QList<int> found = StrongestPitchClasses(
             std::vector<double>(samples.begin() + start, samples.begin() + start + 8192), Rate, 3);
         QList<int> expected = triads[k];
@@ -487,7 +503,6 @@ void AudioTest::cadenceThenTheQuestionAboveTheTonic()
 
     // The question's note: where the level jumps, about 0.7 s after the last chord.
     size_t heard = first + size_t(noteAfterMs / 10 - 20);
-    auto jumps = [&](size_t k) { return levels[k] > 0.01 && levels[k] > 1.6 * std::max(levels[k - 2], levels[k - 3]); };
     while (heard < levels.size() && !jumps(heard))
         ++heard;
     QVERIFY2(heard < levels.size(), "the question's note was not heard");
