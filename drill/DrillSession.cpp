@@ -74,7 +74,7 @@ std::optional<AnswerOutcome> DrillSession::Answer(int answer, AnswerInput input,
     // cadence is to fade: answers heard after a cadence every time do not tell
     // whether the learner still needs it.
     if (posed_.fading)
-        Fadings.Of(choice.tonic, posed_.scaleMode).Answered(right);
+        Fadings.Of(posed_.tonic, posed_.scaleMode).Answered(right);
     // Only the first answer tells whether the learner knew: the right one that
     // follows a miss on the same question is a correction.
     if (firstTry_ && choice.repeatMistakes)
