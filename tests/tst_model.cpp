@@ -73,7 +73,6 @@ struct Model {
     bool firstTry = false;
     bool fromQueue = false;   // the question posed came from the review queue
     int scaleMode = 0;   // "Лад", an item of ScaleModes
-    QStringList keySounds;   // the keypad's notes played, in order
 
     int TonicIndex() const { return tonicItems.indexOf(tonicText); }
     DrillMode Mode() const { return noteMode ? DrillMode::Note : DrillMode::Degree; }
@@ -245,6 +244,7 @@ private:
     int wrongs_ = 0;
     int ticks_ = 0;
     int returns_ = 0;
+    QString soundFault_;   // what a press played that it should not have
 };
 
 struct StepKindEntry {
@@ -515,9 +515,22 @@ void ModelRun::Answer(bool right)
             m_.mark = true;
         }
     }
+    // The sounds a press plays: the alert where the tonic box names no tonic,
+    // the keypad's note where its sounds are on, and nothing else (the ear
+    // mode stays off in the walk).
+    QStringList expected;
+    if (tonic < 0)
+        expected << FakeDesktop::AlertSound;
     if (m_.checks[6])
-        m_.keySounds << KeySoundFile(answer);
+        expected << KeySoundFile(answer);
+    const qsizetype before = desktop_.sounds.size();
     Form1->Keypad()[answer]->click();
+    const QStringList played = desktop_.sounds.mid(before);
+    bool asExpected = played.size() == expected.size();
+    for (qsizetype k = 0; asExpected && k < played.size(); ++k)
+        asExpected = played[k] == expected[k] || played[k].endsWith("/" + expected[k]);
+    if (!asExpected)
+        soundFault_ = QString("pressing %1 played \"%2\"").arg(answer).arg(played.join(", "));
 }
 
 void ModelRun::ClickItem(RadioGroup* group, int index)
@@ -795,11 +808,7 @@ void ModelRun::Check(int step, StepKind kind) const
     ok &= expect(Form3->ChosenDegrees() == m_.degrees, "degrees asked");
     ok &= expect(Form3->RepeatsMistakes() == m_.repeats, "repeat mistakes");
     ok &= expect(Form3->ComboBox2->currentText() == ScaleModes[m_.scaleMode].first, "mode");
-    QStringList keySounds;
-    for (const QString& sound : desktop_.sounds)
-        if (sound.contains("/Sounds/"))
-            keySounds << sound.mid(sound.lastIndexOf("/Sounds/") + 1);
-    ok &= expect(keySounds == m_.keySounds, "the keypad's notes played");
+    ok &= expect(soundFault_.isEmpty(), qPrintable(soundFault_));
     ok &= expect(Form1->Review.Entries() == m_.queue, "review queue");
     ok &= expect(Form1->ComboBox1->currentText() == m_.tonicText, "tonic box text");
     ok &= expect(Form1->Label7->text() == m_.line, "question line");
