@@ -495,7 +495,7 @@ void AudioTest::cadenceThenTheQuestionAboveTheTonic()
         QList<int> found = StrongestPitchClasses(
             std::vector<double>(samples.begin() + start, samples.begin() + start + 8192), Rate, 3);
         QList<int> expected = triads[k];
-        qInfo("chord %d at %d ms: pitch classes %d %d %d", k + 1, 600 * k, found[0], found[1], found[2]);
+        qInfo("chord %d: pitch classes %d %d %d", k + 1, found[0], found[1], found[2]);
         std::sort(found.begin(), found.end());
         std::sort(expected.begin(), expected.end());
         QCOMPARE(found, expected);
