@@ -42,7 +42,7 @@ TForm3::TForm3(QWidget* owner)
         box->setAccessibleName(QStringLiteral("Спрашивать ступень ") + SpokenDegreeName(box->text()));
     }
     Button3->setAccessibleName(QStringLiteral("Все ступени"));
-    Button4->setAccessibleName(QStringLiteral("Только натуральные ступени"));
+    Button4->setAccessibleName(QStringLiteral("Только ступени лада"));
 
     // Told after the handlers above, so that a listener sees what they did.
     connect(CheckBox9, &QCheckBox::toggled, this, &TForm3::JournalSwitched);
@@ -52,6 +52,7 @@ TForm3::TForm3(QWidget* owner)
             connect(box, &QCheckBox::toggled, this, &TForm3::OptionChanged);
     for (RadioGroup* group : findChildren<RadioGroup*>())
         connect(group, &RadioGroup::ItemClick, this, &TForm3::OptionChanged);
+    connect(ComboBox2, &QComboBox::currentIndexChanged, this, &TForm3::OptionChanged);
     for (QLineEdit* edit : {static_cast<QLineEdit*>(Edit1), static_cast<QLineEdit*>(Edit2)})
         connect(edit, &QLineEdit::textChanged, this, &TForm3::OptionChanged);
 }
@@ -127,6 +128,7 @@ void TForm3::Button1Click()
     RadioGroup2->SetItemIndex(1);
     RadioGroup3->SetItemIndex(3);
     Button3Click();
+    ComboBox2->SetItemIndex(int(ScaleMode::Major));
     RadioGroup4->SetItemIndex(0);
     RadioGroup5->SetItemIndex(0);
     CheckBox11->setChecked(false);
@@ -161,8 +163,8 @@ void TForm3::Button3Click()
     ChooseDegrees(AllDegrees());
 }
 
-// "Натуральные": the degrees of the major scale, 1 2 3 4 5 6 7.
+// "Ступени лада": the degrees of the mode chosen, in major 1 2 3 4 5 6 7.
 void TForm3::Button4Click()
 {
-    ChooseDegrees(NaturalDegrees());
+    ChooseDegrees(ScaleDegrees(ChosenScaleMode()));
 }

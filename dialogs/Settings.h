@@ -40,6 +40,8 @@ public:
     // "Запоминать настройки и вести дневник занятий"
     bool KeepsJournal() const { return CheckBox9->isChecked(); }
     DegreeSet ChosenDegrees() const override;
+    // "Лад": the items follow ScaleMode's order.
+    ScaleMode ChosenScaleMode() const override { return ScaleMode(std::max(ComboBox2->currentIndex(), 0)); }
     bool RepeatsMistakes() const override { return CheckBox10->isChecked(); }
     // The degree boxes by degree index: "1", "1#/2b" … "7".
     QList<QCheckBox*> DegreeBoxes() const;

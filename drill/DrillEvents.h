@@ -2,6 +2,7 @@
 #pragma once
 
 #include "drill/DrillRules.h"
+#include "drill/Modes.h"
 
 
 // What the drill window tells its listeners. Times are milliseconds of the
@@ -26,6 +27,7 @@ struct JudgedAnswer {
     bool hidden = false;   // asked only by ear
     AnswerInput input = AnswerInput::Click;
     bool fromReview = false;   // asked again from the review queue of mistakes
+    ScaleMode scaleMode = ScaleMode::Major;   // the mode the question was played in
 };
 
 // How a session ended.

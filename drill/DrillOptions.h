@@ -3,6 +3,7 @@
 
 #include "drill/DrillRules.h"
 #include "drill/EarRules.h"
+#include "drill/Modes.h"
 #include "tables/NameTables.h"
 
 #include <QString>
@@ -33,7 +34,9 @@ public:
     virtual Prelude BeforeQuestion() const = 0;
     virtual bool QuestionInThreeOctaves() const = 0;
     virtual bool ResolvesAfterMiss() const = 0;
-    // "Что спрашивать": the degrees drilled, and whether missed questions come back.
+    // "Что спрашивать": the degrees drilled, the mode they are heard in, and
+    // whether missed questions come back.
     virtual DegreeSet ChosenDegrees() const = 0;
+    virtual ScaleMode ChosenScaleMode() const = 0;
     virtual bool RepeatsMistakes() const = 0;
 };

@@ -57,14 +57,6 @@ int DegreeOf(DrillMode mode, int tonic, int item)
     return mode == DrillMode::Note ? item : PitchClassDifference(item, tonic);
 }
 
-DegreeSet NaturalDegrees()
-{
-    DegreeSet naturals;
-    for (int degree : {0, 2, 4, 5, 7, 9, 11})
-        naturals.set(std::size_t(degree));
-    return naturals;
-}
-
 bool AskedDegrees::Allows(const Draw& draw) const
 {
     const int tonic = TonicOf(draw);

@@ -59,8 +59,6 @@ inline DegreeSet AllDegrees()
 {
     return DegreeSet().set();
 }
-// The degrees of the major scale: 1 2 3 4 5 6 7.
-DegreeSet NaturalDegrees();
 
 // Which questions may be asked: those on the chosen degrees. In degree mode a
 // note's degree depends on its tonic: the tonic drawn with it where the tonic

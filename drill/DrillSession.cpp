@@ -67,9 +67,14 @@ std::optional<AnswerOutcome> DrillSession::Answer(int answer, AnswerInput input,
                       IsRightAnswer(choice.mode, choice.tonic, Question, answer),
                       choice.byEarOnly,
                       input,
-                      posed_.fromReview};
+                      posed_.fromReview,
+                      posed_.scaleMode};
     const bool right = outcome.judged.right;
-    Fading.Answered(right);
+    // Counted in the key and mode the question was asked in, and only while the
+    // cadence is to fade: answers heard after a cadence every time do not tell
+    // whether the learner still needs it.
+    if (posed_.fading)
+        Fadings.Of(posed_.tonic, posed_.scaleMode).Answered(right);
     // Only the first answer tells whether the learner knew: the right one that
     // follows a miss on the same question is a correction.
     if (firstTry_ && choice.repeatMistakes)
@@ -130,7 +135,9 @@ void DrillSession::Pose(const Draw& question, bool fromReview, const DrillChoice
     firstTry_ = true;
     if (choice.repeatMistakes)
         Review.Posed({posed_.tonic, choice.mode, Question}, choice.tonicDrawn);
+    posed_.scaleMode = choice.scaleMode;
+    posed_.fading = choice.prelude == Prelude::CadenceUntilMastered;
     posed_.cadence = choice.prelude == Prelude::Cadence
-        || (choice.prelude == Prelude::CadenceUntilMastered && Fading.CadenceForNextQuestion());
+        || (posed_.fading && Fadings.Of(posed_.tonic, posed_.scaleMode).CadenceForNextQuestion());
     posed_.octave = choice.playsQuestion && choice.threeOctaves ? random.draw(3) - 1 : 0;
 }

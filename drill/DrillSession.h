@@ -26,6 +26,7 @@ struct DrillChoice {
     Prelude prelude = Prelude::Tonic;
     bool threeOctaves = false;
     bool byEarOnly = false;   // the item hidden: the answer is marked as asked by ear
+    ScaleMode scaleMode = ScaleMode::Major;   // "Лад"
 
     AskedDegrees Asked() const { return {degrees, mode, tonicDrawn, tonic}; }
 };
@@ -35,7 +36,9 @@ struct DrillChoice {
 struct PosedQuestion {
     int tonic = 0;
     bool fromReview = false;
+    ScaleMode scaleMode = ScaleMode::Major;
     bool cadence = false;   // the cadence before it, not the tonic alone
+    bool fading = false;   // posed while the cadence fades as it is mastered
     int octave = 0;   // -1, 0 or 1 from the octave at or above the tonic
     long long posedAtMs = 0;
 };
@@ -71,8 +74,9 @@ public:
     // The missed questions that come back, kept for the run (and in the
     // journal while it is kept).
     ReviewQueue Review;
-    // Of the run's answers: a new session does not start the learner over.
-    CadenceFading Fading;
+    // Of the run's answers, in each key and mode, while the cadence fades:
+    // a new session does not start the learner over.
+    CadenceFadings Fadings;
 
     bool Running() const { return running_; }
     const PosedQuestion& Posed() const { return posed_; }

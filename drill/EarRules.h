@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "drill/Modes.h"
+
 #include <QList>
 #include <QString>
 
-#include <array>
 #include <deque>
+#include <map>
+#include <utility>
 
 // The rules of the ear mode, apart from any window: which notes a question
 // sounds, in which register and order, and when. Notes are MIDI numbers; the
@@ -33,12 +36,16 @@ int TonicNote(int tonic);
 // seventh above it.
 int DegreeNote(int tonic, int degree, int octave);
 
-// I–IV–V–I in the tonic's major key: a root in the bass (F2..E3) and three
-// close upper voices, the first chord's lowest the first of its notes from G3 up, each next
-// chord's the close position nearest the last (the lower one on a tie), so
-// that the common tone stays and the others move by step.
+// The cadence of the mode on the tonic: I–IV–V–I in major, i–iv–V–i in both
+// minors (V major, with the leading tone), and in the other modes the chord
+// that sets the mode apart between two tonic chords: dorian i–IV–i, phrygian
+// i–♭II–i, lydian I–II–I, mixolydian I–♭VII–I. Each chord is a triad with
+// its root in the bass (F2..E3) and three close upper voices, the first
+// chord's lowest the first of its notes from G3 up, each next chord's the
+// close position nearest the last (on a tie, the first chord's position, else
+// the lower one), so that a common tone stays and the others move by step.
 using Chord = QList<int>;   // lowest note first
-std::array<Chord, 4> CadenceChords(int tonic);
+QList<Chord> CadenceChords(int tonic, ScaleMode mode);
 
 // The file of a note outside the keypad's octave, or of a chord, among the ear
 // mode's sounds: "note76.wav", "chord-48-55-60-64.wav".
@@ -53,21 +60,21 @@ struct PhraseSound {
 };
 using Phrase = QList<PhraseSound>;
 
-// The question as it is played: the tonic or the cadence, then the question's
-// note. The phrase starts `startMs` from now.
-Phrase QuestionPhrase(int tonic, int questionNote, bool cadence, int startMs);
+// The question as it is played: the tonic or the mode's cadence, then the
+// question's note. The phrase starts `startMs` from now.
+Phrase QuestionPhrase(int tonic, int questionNote, bool cadence, int startMs, ScaleMode mode);
 
-// After a miss: the question's note, then a walk along the major scale to the
-// nearest tonic (up on a tie, a tritone away). An altered degree is read by the
-// name that points that way (2b and 3b down, 4#, 5# and 6# up), so its first
-// step is to the scale degree its name alters.
-QList<int> ResolutionNotes(int tonic, int questionNote);
-Phrase ResolutionPhrase(int tonic, int questionNote, int startMs);
+// After a miss: the question's note, then a walk along the mode's scale to the
+// nearest tonic (up on a tie, a tritone away). A note outside the scale first
+// steps a half-tone to the scale tone it leans to: its one scale neighbour a
+// half-tone away, or of two the lower, but the tritone over the tonic leans
+// up to 5.
+QList<int> ResolutionNotes(int tonic, int questionNote, ScaleMode mode);
+Phrase ResolutionPhrase(int tonic, int questionNote, int startMs, ScaleMode mode);
 
 // "каденция, пока не освоено": the cadence before every question while fewer
-// than 16 of the run's last 20 answers were right; from then on before
-// every fifth question only, and before every question again once the rate
-// falls below.
+// than 16 of the last 20 answers were right; from then on before every fifth
+// question only, and before every question again once the rate falls below.
 class CadenceFading {
 public:
     static constexpr int Window = 20;
@@ -82,4 +89,14 @@ public:
 private:
     std::deque<bool> last_;
     int withoutCadence_ = 0;   // questions since the last cadence
+};
+
+// The fading of each key and mode apart: what the learner has mastered in one
+// key is not yet heard in another, nor a degree in major heard in minor.
+class CadenceFadings {
+public:
+    CadenceFading& Of(int tonic, ScaleMode mode) { return fadings_[{tonic, mode}]; }
+
+private:
+    std::map<std::pair<int, ScaleMode>, CadenceFading> fadings_;
 };

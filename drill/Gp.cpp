@@ -257,6 +257,7 @@ DrillChoice TForm1::ChoiceNow(DrillMode mode) const
     choice.prelude = Options().BeforeQuestion();
     choice.threeOctaves = Options().QuestionInThreeOctaves();
     choice.byEarOnly = Options().QuestionByEarOnly();
+    choice.scaleMode = Options().ChosenScaleMode();
     return choice;
 }
 
@@ -352,7 +353,8 @@ void TForm1::PlayQuestion(int startMs)
     const int tonic = ComboBox1->ItemIndex();
     if (!Options().PlaysQuestion() || !SessionRunning() || tonic < 0 || !IsShowing(*this))
         return;
-    QuestionNotes1->Play(SoundsOf(QuestionPhrase(tonic, QuestionNoteHeard(), Session.Posed().cadence, startMs)));
+    QuestionNotes1->Play(SoundsOf(
+        QuestionPhrase(tonic, QuestionNoteHeard(), Session.Posed().cadence, startMs, Session.Posed().scaleMode)));
     questionPlayed_ = true;
 }
 
@@ -363,7 +365,7 @@ void TForm1::PlayResolution(int startMs)
     if (!Options().ResolvesAfterMiss() || !questionPlayed_ || !Options().PlaysQuestion() || tonic < 0
         || !IsShowing(*this))
         return;
-    QuestionNotes1->Play(SoundsOf(ResolutionPhrase(tonic, QuestionNoteHeard(), startMs)));
+    QuestionNotes1->Play(SoundsOf(ResolutionPhrase(tonic, QuestionNoteHeard(), startMs, Session.Posed().scaleMode)));
 }
 
 // Not while the tonic is being typed: the letter belongs to the tonic box.

@@ -146,7 +146,8 @@ void Journal::AnswerJudged(const JudgedAnswer& answer)
                         answer.hidden,
                         InputName(answer.input),
                         answer.fromReview,
-                        firstAttempt};
+                        firstAttempt,
+                        ScaleModeWord(answer.scaleMode)};
     QMetaObject::invokeMethod(Writer(), [writer = writer_, row] { writer->WriteAnswer(row); });
     SaveReviewQueue();
 }

@@ -66,6 +66,11 @@ const QStringList MigrationSteps[] = {
         " grouped AS (SELECT id, max(opens) OVER (PARTITION BY session_id ORDER BY id) AS question FROM marked)"
         " UPDATE answers SET question_id = grouped.question FROM grouped WHERE grouped.id = answers.id",
     },
+    {
+        // The mode the question was played in ("Лад"); before there was a
+        // choice, every question was asked in major.
+        "ALTER TABLE answers ADD COLUMN scale TEXT NOT NULL DEFAULT 'major'",
+    },
 };
 constexpr int StepCount = int(std::size(MigrationSteps));
 static_assert(StepCount == JournalWriter::SchemaVersion);
@@ -209,11 +214,12 @@ bool JournalWriter::Do(const AnswerRow& answer)
     qint64 id = -1;
     if (!Run(QStringLiteral(
                  "INSERT INTO answers (session_id, posed_utc_ms, answered_utc_ms, answer_ms, tonic, mode, "
-                 "item, answer, right, by_ear, input, from_review, question_id) VALUES (?, ?, ?, ?, ?, ?, ?, "
-                 "?, ?, ?, ?, ?, CASE WHEN ? THEN (SELECT coalesce(max(id), 0) + 1 FROM answers) ELSE ? END)"),
+                 "item, answer, right, by_ear, input, from_review, scale, question_id) VALUES (?, ?, ?, ?, ?, ?, ?, "
+                 "?, ?, ?, ?, ?, ?, CASE WHEN ? THEN (SELECT coalesce(max(id), 0) + 1 FROM answers) ELSE ? END)"),
              {session_, answer.posedUtcMs, answer.answeredUtcMs, answer.answerMs, answer.tonic,
               QString::fromLatin1(answer.mode), answer.item, answer.answer, answer.right, answer.byEar,
-              QString::fromLatin1(answer.input), answer.fromReview, opensQuestion, question_},
+              QString::fromLatin1(answer.input), answer.fromReview, QString::fromLatin1(answer.scale), opensQuestion,
+              question_},
              &id))
         return false;
     if (opensQuestion)

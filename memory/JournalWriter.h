@@ -40,6 +40,7 @@ struct AnswerRow {
     const char* input = "";
     bool fromReview = false;
     bool firstAttempt = true;   // the question's first answer; else a correction of a miss
+    const char* scale = "major";   // the mode it was played in
 };
 
 class JournalWriter : public QObject {
@@ -47,7 +48,7 @@ class JournalWriter : public QObject {
 
 public:
     // The version of the journal's tables that this program writes.
-    static constexpr int SchemaVersion = 3;
+    static constexpr int SchemaVersion = 4;
 
     explicit JournalWriter(QString path);
     ~JournalWriter() override;

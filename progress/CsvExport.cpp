@@ -2,6 +2,7 @@
 #include "CsvExport.h"
 
 #include "drill/DrillRules.h"
+#include "drill/Modes.h"
 #include "memory/JournalWriter.h"
 #include "memory/Options.h"
 #include "progress/ReadOnlyJournal.h"
@@ -26,18 +27,25 @@ namespace {
 constexpr char16_t Separator = u';';
 
 const QStringList Header = {
-    QStringLiteral("Дата"),         QStringLiteral("Время"),
-    QStringLiteral("№ сессии"),     QStringLiteral("№ вопроса"),
-    QStringLiteral("Упражнение"),   QStringLiteral("Тоника"),
-    QStringLiteral("Спрошено"),     QStringLiteral("Ответ"),
-    QStringLiteral("Верно"),        QStringLiteral("Секунд на ответ"),
-    QStringLiteral("На слух"),      QStringLiteral("Из очереди ошибок"),
+    QStringLiteral("Дата"),
+    QStringLiteral("Время"),
+    QStringLiteral("№ сессии"),
+    QStringLiteral("№ вопроса"),
+    QStringLiteral("Упражнение"),
+    QStringLiteral("Тоника"),
+    QStringLiteral("Лад"),
+    QStringLiteral("Спрошено"),
+    QStringLiteral("Ответ"),
+    QStringLiteral("Верно"),
+    QStringLiteral("Секунд на ответ"),
+    QStringLiteral("На слух"),
+    QStringLiteral("Из очереди ошибок"),
     QStringLiteral("Чем ответили"),
 };
 
 const char* const Sessions = "SELECT id, options FROM sessions";
 const char* const Answers = "SELECT session_id, question_id, answered_utc_ms, answer_ms, tonic, mode, item, answer, "
-                            "right, by_ear, input, from_review FROM answers ORDER BY id";
+                            "right, by_ear, input, from_review, scale FROM answers ORDER BY id";
 enum AnswerColumn {
     SessionId,
     QuestionId,
@@ -50,7 +58,8 @@ enum AnswerColumn {
     Right,
     ByEar,
     Input,
-    FromReview
+    FromReview,
+    Scale
 };
 
 // How a session named what it showed, from the options it kept; where they do
@@ -126,6 +135,14 @@ QString InputWords(const QString& input)
     return input;
 }
 
+QString ScaleWords(const QString& word)
+{
+    for (const ScaleMode mode : AllScaleModes)
+        if (word == QLatin1String(ScaleModeWord(mode)))
+            return ScaleModeName(mode);
+    return word;
+}
+
 std::optional<DrillMode> ModeOf(const QString& word)
 {
     for (DrillMode mode : {DrillMode::Degree, DrillMode::Note})
@@ -189,6 +206,7 @@ QStringList Fields(const QSqlQuery& row, const SessionNames& names, LocalTimes& 
         row.value(QuestionId).toString(),
         DrillWords(mode, modeWord),
         tonic,
+        ScaleWords(row.value(Scale).toString()),
         asked,
         answer,
         YesNo(row.value(Right)),

@@ -17,8 +17,22 @@
 namespace {
 
 constexpr qint64 MsPerDay = 24 * 60 * 60 * 1000;
-// The first version of the journal whose answers name their question.
+// The first version of the journal whose answers name their question, and
+// the first that names the mode they were played in.
 constexpr int QuestionsNamed = 3;
+constexpr int ScaleModesNamed = 4;
+
+// The index of an answer's mode in SQL: a mode the program does not know
+// counts as none of those it can filter by.
+QString ScaleModeIndex(int version)
+{
+    if (version < ScaleModesNamed)
+        return QString::number(int(ScaleMode::Major));
+    QString index = QStringLiteral("CASE scale");
+    for (const ScaleMode mode : AllScaleModes)
+        index += QStringLiteral(" WHEN '%1' THEN %2").arg(QLatin1String(ScaleModeWord(mode))).arg(int(mode));
+    return index + QStringLiteral(" ELSE %1 END").arg(ScaleModeCount);
+}
 
 // Whole local days since the epoch.
 qint64 LocalDay(qint64 utcMs, qint64 offsetMs)
@@ -86,9 +100,9 @@ public:
 
         bool operator==(const Scope& other) const
         {
-            return std::tie(period, start, session, filter.mode, filter.byEar, offsetMs)
+            return std::tie(period, start, session, filter.mode, filter.byEar, filter.scaleMode, offsetMs)
                 == std::tie(other.period, other.start, other.session, other.filter.mode, other.filter.byEar,
-                            other.offsetMs);
+                            other.filter.scaleMode, other.offsetMs);
         }
     };
 
@@ -154,7 +168,8 @@ private:
         return (scope_.period != Period::ThisSession || (scope_.session && question.session == *scope_.session))
             && (!scope_.start || question.posedUtcMs >= *scope_.start)
             && (!scope_.filter.mode || question.mode == *scope_.filter.mode)
-            && (!scope_.filter.byEar || question.byEar == *scope_.filter.byEar);
+            && (!scope_.filter.byEar || question.byEar == *scope_.filter.byEar)
+            && (!scope_.filter.scaleMode || question.scaleMode == *scope_.filter.scaleMode);
     }
 
     const Scope scope_;
@@ -217,11 +232,12 @@ bool JournalAnswers::Read()
                 QStringLiteral("SELECT id, session_id, posed_utc_ms, %1, answer_ms + 4294967296 * ("
                                " CASE WHEN mode = 'degree' THEN (item - tonic + 12) % 12 ELSE item END"
                                " + 16 * CASE WHEN mode = 'degree' THEN answer ELSE (answer - tonic + 12) % 12 END"
-                               " + 256 * (right <> 0) + 512 * (by_ear <> 0) + 1024 * (mode = 'note'))"
+                               " + 256 * (right <> 0) + 512 * (by_ear <> 0) + 1024 * (mode = 'note') + 2048 * (%3))"
                                " FROM answers WHERE id > %2 AND tonic BETWEEN 0 AND 11 AND item BETWEEN 0 AND 11"
                                " AND answer BETWEEN 0 AND 11 AND answer_ms BETWEEN 0 AND 4294967295 ORDER BY id")
                     .arg(questionId)
-                    .arg(lastId_)))
+                    .arg(lastId_)
+                    .arg(ScaleModeIndex(version))))
             return false;
         while (query.next()) {
             const qint64 packed = query.value(4).toLongLong();
@@ -232,6 +248,7 @@ bool JournalAnswers::Read()
             asked.asked = int(flags & 15);
             asked.mode = flags & 1024 ? DrillMode::Note : DrillMode::Degree;
             asked.byEar = flags & 512;
+            asked.scaleMode = ScaleMode(flags >> 11);
             Answer answer;
             answer.answerMs = packed & 0xffffffff;
             answer.answered = int((flags >> 4) & 15);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "drill/DrillRules.h"
+#include "drill/Modes.h"
 
 #include <QDate>
 #include <QString>
@@ -19,10 +20,12 @@
 // The stretch of practice looked at, counted in the learner's local days.
 enum class Period { ThisSession, Today, Week, Month, All };
 
-// Which questions count: of one drill or both, asked by sight or by ear or both.
+// Which questions count: of one drill or both, asked by sight or by ear or
+// both, played in one mode or in any.
 struct AnswerFilter {
     std::optional<DrillMode> mode;
     std::optional<bool> byEar;
+    std::optional<ScaleMode> scaleMode;
 };
 
 // The questions of one degree, or of one day.
@@ -101,6 +104,7 @@ private:
         int asked = 0;   // the degree asked
         DrillMode mode = DrillMode::Degree;
         bool byEar = false;
+        ScaleMode scaleMode = ScaleMode::Major;
         bool solved = false;   // by the answers read so far
         qint64 lastMs = 0;   // the time of its latest answer read so far
     };

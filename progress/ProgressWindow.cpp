@@ -133,7 +133,7 @@ ProgressWindow::ProgressWindow(Journal& journal, QString chartModulePath, std::f
     FitTwelveRows(*DegreeTable, 6);
     FitTwelveRows(*ConfusionTable, 4);
 
-    for (QComboBox* box : {PeriodBox, DrillBox, AskedBox})
+    for (QComboBox* box : {PeriodBox, DrillBox, AskedBox, ScaleBox})
         BindHandler(box, &QComboBox::currentIndexChanged, this, &ProgressWindow::Refresh);
     BindHandler(ExportButton, &QPushButton::clicked, this, &ProgressWindow::ExportButtonClick);
     BindHandler(ClearButton, &QPushButton::clicked, this, &ProgressWindow::ClearButtonClick);
@@ -243,6 +243,9 @@ AnswerFilter ProgressWindow::Filter() const
         filter.mode = DrillBox->currentIndex() == 1 ? DrillMode::Degree : DrillMode::Note;
     if (AskedBox->currentIndex() > 0)
         filter.byEar = AskedBox->currentIndex() == 2;
+    // After "все", the modes in the settings' order.
+    if (ScaleBox->currentIndex() > 0)
+        filter.scaleMode = ScaleMode(ScaleBox->currentIndex() - 1);
     return filter;
 }
 

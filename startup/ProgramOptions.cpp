@@ -69,6 +69,7 @@ std::vector<Option> ProgramOptions()
         CheckOption("settings/playQuestion", Form3->CheckBox7),
         CheckOption("settings/byEarOnly", Form3->CheckBox8),
         ChosenDegrees("settings/askedDegrees"),
+        ItemOption("settings/scaleMode", Form3->ComboBox2),
         CheckOption("settings/repeatMistakes", Form3->CheckBox10),
         GroupOption("settings/beforeQuestion", Form3->RadioGroup4),
         GroupOption("settings/questionRegister", Form3->RadioGroup5),

@@ -36,6 +36,7 @@ private slots:
     void cancelledPhraseLeavesItsRestUnheard();
     void streamIsCorkedOnceTheSoundIsOver();
     void questionIsPlayedByEar();
+    void cadenceThenTheQuestionAboveTheTonic_data();
     void cadenceThenTheQuestionAboveTheTonic();
 
 private:
@@ -406,27 +407,56 @@ void AudioTest::questionIsPlayedByEar()
     QVERIFY2(gapMs >= 600 && gapMs <= 900, "the second note does not follow the first by about 0.7 s");
 }
 
-// E asked with the cadence before it: E major's I, IV, V and I in turn, then
-// degree 7, D#5, above the tonic, in tune; nothing at full scale.
+void AudioTest::cadenceThenTheQuestionAboveTheTonic_data()
+{
+    QTest::addColumn<ScaleMode>("mode");
+    QTest::addColumn<int>("tonic");
+    QTest::addColumn<int>("degree");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QList<QList<int>>>("triads");   // pitch classes of each chord
+    QTest::addColumn<int>("note");
+    // E major's I, IV, V and I, then degree 7, D#5.
+    QTest::newRow("E major") << ScaleMode::Major << 4 << 11 << "E : 7 = ?"
+                             << QList<QList<int>>{{4, 8, 11}, {9, 1, 4}, {11, 3, 6}, {4, 8, 11}} << 75;
+    // C minor's i, iv, V (major, with the leading tone B) and i, then degree 5, G4.
+    QTest::newRow("C harmonic minor") << ScaleMode::HarmonicMinor << 0 << 7 << "C : 5 = ?"
+                                      << QList<QList<int>>{{0, 3, 7}, {5, 8, 0}, {7, 11, 2}, {0, 3, 7}} << 67;
+    // D dorian's i, IV (G major, with the sixth B) and i, then degree 6, B4.
+    QTest::newRow("D dorian") << ScaleMode::Dorian << 2 << 9 << "D : 6 = ?"
+                              << QList<QList<int>>{{2, 5, 9}, {7, 11, 2}, {2, 5, 9}} << 71;
+}
+
+// A question asked with the cadence of its mode before it: each chord heard
+// in turn 600 ms apart, then the question's note above the tonic, in tune,
+// 700 ms after the last chord; nothing at full scale.
 void AudioTest::cadenceThenTheQuestionAboveTheTonic()
 {
+    QFETCH(ScaleMode, mode);
+    QFETCH(int, tonic);
+    QFETCH(int, degree);
+    QFETCH(QString, line);
+    QFETCH(QList<QList<int>>, triads);
+    QFETCH(int, note);
     constexpr int frame = Rate / 100;
     QVERIFY2(QFileInfo(QCoreApplication::applicationDirPath() + "/EarSounds/note75.wav").isFile(),
              "the ear mode's sounds are not beside the test program");
     QTest::qWait(1800);
 
-    const int tonic = 4;
-    std::optional<ProgramOnScriptedDesktop> program(std::in_place, std::deque<int>{tonic, 11});
+    // The tonic fixed in the tonic box; the draw that goes with the question is not used.
+    std::optional<ProgramOnScriptedDesktop> program(std::in_place, std::deque<int>{11, degree});
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
-    Form1->RadioGroup1->SetItemIndex(1);
+    Form1->RadioGroup1->SetItemIndex(0);
+    Form1->ComboBox1->SetItemIndex(tonic);
     Form3->CheckBox7->setChecked(true);
     Form3->RadioGroup4->SetItemIndex(1);
+    Form3->ComboBox2->SetItemIndex(int(mode));
 
+    const int noteAfterMs = 600 * int(triads.size() - 1) + 700;
     const qsizetype atStart = Recorded();
     Form1->Button1->click();
-    QCOMPARE(Form1->Label7->text(), QString("E : 7 = ?"));
-    QTest::qWait(3600);
+    QCOMPARE(Form1->Label7->text(), line);
+    QTest::qWait(noteAfterMs + 1100);
     Form1->Button1->click();
     program.reset();
 
@@ -445,10 +475,23 @@ void AudioTest::cadenceThenTheQuestionAboveTheTonic()
         ++first;
     QVERIFY2(first < levels.size(), "nothing was heard");
 
-    // Each chord from 60 ms after its start, for 8192 samples (186 ms).
-    const QList<QList<int>> triads = {{4, 8, 11}, {9, 1, 4}, {11, 3, 6}, {4, 8, 11}};
-    for (int k = 0; k < 4; ++k) {
-        const size_t start = (first + 6 + size_t(60 * k)) * frame;
+    auto jumps = [&](size_t k) { return levels[k] > 0.01 && levels[k] > 1.6 * std::max(levels[k - 2], levels[k - 3]); };
+    // Each chord where the level rises most, within 50 ms of 600 ms after the
+    // one before; its pitch classes from 60 ms after its start, for 8192
+    // samples (186 ms).
+    auto rise = [&](size_t k) { return levels[k] / std::max({levels[k - 2], levels[k - 3], 1e-6}); };
+    for (int k = 0; k < triads.size(); ++k) {
+        size_t onset = first + size_t(60 * k);
+        if (k > 0) {
+            const size_t due = onset;
+            for (size_t at = due - 5; at <= due + 5; ++at)
+                if (rise(at) > rise(onset))
+                    onset = at;
+            qInfo("chord %d begins %.0f ms after the first, the level rising %.1f times", k + 1,
+                  10.0 * double(onset - first), rise(onset));
+            QVERIFY2(rise(onset) > 1.2, "no chord begins 600 ms after the one before");
+        }
+        const size_t start = (onset + 6) * frame;
         QList<int> found = StrongestPitchClasses(
             std::vector<double>(samples.begin() + start, samples.begin() + start + 8192), Rate, 3);
         QList<int> expected = triads[k];
@@ -458,22 +501,22 @@ void AudioTest::cadenceThenTheQuestionAboveTheTonic()
         QCOMPARE(found, expected);
     }
 
-    // The question's note: where the level jumps, about 2.5 s after the first chord.
-    size_t note = first + 230;
-    auto jumps = [&](size_t k) { return levels[k] > 0.01 && levels[k] > 1.6 * std::max(levels[k - 2], levels[k - 3]); };
-    while (note < levels.size() && !jumps(note))
-        ++note;
-    QVERIFY2(note < levels.size(), "the question's note was not heard");
-    const size_t start = (note + 5) * frame;
+    // The question's note: where the level jumps, about 0.7 s after the last chord.
+    size_t heard = first + size_t(noteAfterMs / 10 - 20);
+    while (heard < levels.size() && !jumps(heard))
+        ++heard;
+    QVERIFY2(heard < levels.size(), "the question's note was not heard");
+    const size_t start = (heard + 5) * frame;
     const double hz
         = EstimateFundamental(std::vector<double>(samples.begin() + start, samples.begin() + start + 8192), Rate);
-    const double cents = CentsBetween(hz, FrequencyOfMidiNote(75));
-    qInfo("question's note D#5: %.2f Hz (%+.2f cents), %.0f ms after the first chord; the tonic E4 is %.2f Hz", hz,
-          cents, 10.0 * double(note - first), FrequencyOfMidiNote(64));
-    QVERIFY(hz > FrequencyOfMidiNote(64));
+    const double cents = CentsBetween(hz, FrequencyOfMidiNote(note));
+    qInfo("question's note, MIDI %d: %.2f Hz (%+.2f cents), %.0f ms after the first chord (due at %d ms); the tonic "
+          "is %.2f Hz",
+          note, hz, cents, 10.0 * double(heard - first), noteAfterMs, FrequencyOfMidiNote(60 + tonic));
+    QVERIFY(hz > FrequencyOfMidiNote(60 + tonic));
     QVERIFY2(std::abs(cents) < 5, "the question's note is out of tune");
-    QVERIFY2(std::abs(10.0 * double(note - first) - 2500) <= 100,
-             "the note does not come 2.5 s after the cadence began");
+    QVERIFY2(std::abs(10.0 * double(heard - first) - noteAfterMs) <= 100,
+             "the note does not come 0.7 s after the last chord");
 }
 
 QTEST_MAIN(AudioTest)

@@ -28,8 +28,8 @@ void WriteFixture(const QString& path)
     // Db over Eb taken for 6, then 6#/7b: one question.
     writer.WriteAnswer({Base + 1000, Base + 4250, 3250, 3, "degree", 1, 9, false, false, "piano key"});
     writer.WriteAnswer({Base + 1000, Base + 6000, 5000, 3, "degree", 1, 10, true, false, "midi", false, false});
-    // 2b over Eb, heard only: E.
-    writer.WriteAnswer({Base + 7000, Base + 7250, 250, 3, "note", 1, 4, true, true, "click"});
+    // 2b over Eb, heard only, in phrygian: E.
+    writer.WriteAnswer({Base + 7000, Base + 7250, 250, 3, "note", 1, 4, true, true, "click", false, true, "phrygian"});
     writer.EndSession(Base + 8000, "stop");
 
     // The options the settings dialog starts with: tonics with both spellings.
@@ -41,14 +41,16 @@ void WriteFixture(const QString& path)
     // Sharps everywhere, degrees by their full names.
     writer.StartSession(Base + 3600000,
                         "{\"settings/tonicNames\":0,\"settings/noteNames\":0,\"settings/degreeNames\":0}");
-    writer.WriteAnswer({Base + 3601000, Base + 3602000, 1000, 3, "note", 10, 1, true, false, "midi"});
+    writer.WriteAnswer(
+        {Base + 3601000, Base + 3602000, 1000, 3, "note", 10, 1, true, false, "midi", false, true, "harmonic minor"});
     writer.WriteAnswer({Base + 3603000, Base + 3604000, 1000, 3, "degree", 10, 7, true, false, "click"});
     writer.EndSession(Base + 3605000, "closing");
 
     // Rows no version of the program writes, in a session whose options are not JSON.
     writer.StartSession(Base + 7200000, "not json");
     writer.WriteAnswer({Base + 7201000, Base + 7202000, 1000, 12, "degree", -1, 99, false, false, "pedal; \"left\""});
-    writer.WriteAnswer({Base + 7203000, Base + 7204000, 1000, 0, "chord", 4, 4, true, false, "click"});
+    writer.WriteAnswer(
+        {Base + 7203000, Base + 7204000, 1000, 0, "chord", 4, 4, true, false, "click", false, true, "locrian"});
     writer.WriteAnswer({-1001, -1, 1000, 0, "degree", 4, 4, true, false, "click"});
     writer.EndSession(Base + 7205000, "stop");
 
@@ -60,20 +62,21 @@ void WriteFixture(const QString& path)
 }
 
 const QStringList Expected = {
-    "Дата;Время;№ сессии;№ вопроса;Упражнение;Тоника;Спрошено;Ответ;Верно;Секунд на ответ;На слух;"
+    "Дата;Время;№ сессии;№ вопроса;Упражнение;Тоника;Лад;Спрошено;Ответ;Верно;Секунд на ответ;На слух;"
     "Из очереди ошибок;Чем ответили",
-    "2026-12-15;18:04:31;1;1;номер ступени по ноте;Eb;Bb;5;да;1,500;нет;нет;мышь",
-    "2026-12-15;18:04:35;1;2;номер ступени по ноте;Eb;Db;6;нет;3,250;нет;нет;клавиатура компьютера",
-    "2026-12-15;18:04:37;1;2;номер ступени по ноте;Eb;Db;6#/7b;да;5,000;нет;нет;MIDI-клавиатура",
-    "2026-12-15;18:04:38;1;4;ноту по номеру ступени;Eb;2b;E;да;0,250;да;нет;мышь",
-    "2026-12-16;01:30:00;2;5;номер ступени по ноте;C#/Db;F#/Gb;4;да;12,345;нет;да;клавиатура компьютера",
-    "2026-12-15;19:04:33;3;6;ноту по номеру ступени;D#;6#/7b;C#/Db;да;1,000;нет;нет;MIDI-клавиатура",
-    "2026-12-15;19:04:35;3;7;номер ступени по ноте;D#;A#;5;да;1,000;нет;нет;мышь",
-    "2026-12-15;20:04:33;4;8;номер ступени по ноте;12;-1;99;нет;1,000;нет;нет;\"pedal; \"\"left\"\"\"",
-    "2026-12-15;20:04:35;4;9;chord;C;4;4;да;1,000;нет;нет;мышь",
-    "-1;;4;10;номер ступени по ноте;C;E;3;да;1,000;нет;нет;мышь",
-    "2026-03-29;02:29:59;5;11;номер ступени по ноте;C;E;3;да;1,000;нет;нет;мышь",
-    "2026-03-29;03:30:00;5;12;номер ступени по ноте;C;E;3;да;1,000;нет;нет;мышь",
+    "2026-12-15;18:04:31;1;1;номер ступени по ноте;Eb;мажор;Bb;5;да;1,500;нет;нет;мышь",
+    "2026-12-15;18:04:35;1;2;номер ступени по ноте;Eb;мажор;Db;6;нет;3,250;нет;нет;клавиатура компьютера",
+    "2026-12-15;18:04:37;1;2;номер ступени по ноте;Eb;мажор;Db;6#/7b;да;5,000;нет;нет;MIDI-клавиатура",
+    "2026-12-15;18:04:38;1;4;ноту по номеру ступени;Eb;фригийский;2b;E;да;0,250;да;нет;мышь",
+    "2026-12-16;01:30:00;2;5;номер ступени по ноте;C#/Db;мажор;F#/Gb;4;да;12,345;нет;да;клавиатура компьютера",
+    "2026-12-15;19:04:33;3;6;ноту по номеру ступени;D#;гармонический минор;"
+    "6#/7b;C#/Db;да;1,000;нет;нет;MIDI-клавиатура",
+    "2026-12-15;19:04:35;3;7;номер ступени по ноте;D#;мажор;A#;5;да;1,000;нет;нет;мышь",
+    "2026-12-15;20:04:33;4;8;номер ступени по ноте;12;мажор;-1;99;нет;1,000;нет;нет;\"pedal; \"\"left\"\"\"",
+    "2026-12-15;20:04:35;4;9;chord;C;locrian;4;4;да;1,000;нет;нет;мышь",
+    "-1;;4;10;номер ступени по ноте;C;мажор;E;3;да;1,000;нет;нет;мышь",
+    "2026-03-29;02:29:59;5;11;номер ступени по ноте;C;мажор;E;3;да;1,000;нет;нет;мышь",
+    "2026-03-29;03:30:00;5;12;номер ступени по ноте;C;мажор;E;3;да;1,000;нет;нет;мышь",
 };
 
 const QString FileFailure = "Файл не удалось создать. Проверьте, что папка существует, в неё можно записывать и "

@@ -114,7 +114,7 @@ public:
                 log << Answer(argument.toInt());
             } else if (verb == "right") {
                 for (int n = 0; n < qMax(1, argument.toInt()); ++n)
-                    log << Answer(RightAnswer(choice_.mode, session.Posed().tonic, session.Question));
+                    log << Answer(RightAnswer(choice_.mode, choice_.tonic, session.Question));
             } else if (verb == "tick") {
                 for (int n = 0; n < argument.toInt(); ++n)
                     session.Tick();
@@ -132,6 +132,12 @@ public:
                 log << Described(session.Review);
             } else if (verb == "later") {
                 nowMs_ += argument.toInt();
+            } else if (verb == "tonic") {
+                choice_.tonic = argument.toInt();
+            } else if (verb == "mode") {
+                choice_.scaleMode = argument == "dorian" ? ScaleMode::Dorian : ScaleMode::Major;
+            } else if (verb == "prelude") {
+                choice_.prelude = argument == "fading" ? Prelude::CadenceUntilMastered : Prelude::Cadence;
             } else {
                 throw std::logic_error("no such step");
             }
@@ -203,6 +209,8 @@ private slots:
     void steps_data();
     void steps();
     void theCadenceFadesOnceMastered();
+    void theCadenceFadesInEachKeyAndModeApart_data();
+    void theCadenceFadesInEachKeyAndModeApart();
     void noQuestionComesStraightBack_data();
     void noQuestionComesStraightBack();
     void aNewSessionKeepsTheDrawsAndTheQueue();
@@ -320,8 +328,43 @@ void DrillSessionTest::theCadenceFadesOnceMastered()
     QCOMPARE(flags, FadingCadences(31));
 
     QCOMPARE(walk.Run({"answer 99", "answer 99", "answer 99", "answer 99", "answer 99"}).size(), 5);
-    QVERIFY(!walk.session.Fading.Mastered());
+    QVERIFY(!walk.session.Fadings.Of(0, ScaleMode::Major).Mastered());
     QVERIFY(walk.Run({"right"}).front().endsWith("cadence"));
+}
+
+void DrillSessionTest::theCadenceFadesInEachKeyAndModeApart_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("cadences");   // c cadence, t the tonic, before each question posed
+
+    // Mastered in C: the 17th question has no cadence. The first question in
+    // F has it again, and C, back again, is still mastered.
+    const QString masteredInC = QString(16, 'c') + 't';
+    QTest::newRow("a new key") << "degree 0 fading"
+                               << QStringList{"start", "right 16", "tonic 5", "right", "tonic 0", "right"}
+                               << masteredInC + "ct";
+    QTest::newRow("a new mode") << "degree 0 fading"
+                                << QStringList{"start", "right 16", "mode dorian", "right", "mode major", "right"}
+                                << masteredInC + "ct";
+    // Answers after a cadence before every question do not count: the
+    // fading starts from the first question posed to fade.
+    QTest::newRow("answers with the cadence always")
+        << "degree 0 cadence" << QStringList{"start", "right 16", "prelude fading", "right 17"}
+        << QString(33, 'c') + 't';
+}
+
+void DrillSessionTest::theCadenceFadesInEachKeyAndModeApart()
+{
+    QFETCH(QString, choice);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, cadences);
+    Walk walk(ChoiceFrom(choice), {});
+    QString heard;
+    for (const QString& line : walk.Run(steps))
+        if (line.startsWith("posed") || line.contains("next"))
+            heard += line.endsWith("cadence") ? 'c' : 't';
+    QCOMPARE(heard, cadences);
 }
 
 // A new session zeroes the clock and the counts but keeps what the run has

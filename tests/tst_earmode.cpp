@@ -77,6 +77,13 @@ const QStringList CadenceInC
 
 enum class Tonic { Random, Fixed };
 
+// Whether the sounds played from `from` on begin with a chord of the cadence
+// ("c") or with the tonic ("t").
+QString FirstSoundKind(const FakeDesktop& desktop, qsizetype from)
+{
+    return desktop.sounds.size() > from && QFileInfo(desktop.sounds[from]).fileName().startsWith("chord") ? "c" : "t";
+}
+
 // Starts a session on the given tonic and question, drawn as the start routine
 // draws them. With a random tonic the tonic box follows the draws, the next
 // questions' too.
@@ -154,6 +161,9 @@ private slots:
     void cadenceComesBeforeTheQuestion_data();
     void cadenceComesBeforeTheQuestion();
     void cadenceFadesOnceMasteredAndComesBack();
+    void cadenceFadesInEachKeyAndMode();
+    void theModesCadenceAndResolution_data();
+    void theModesCadenceAndResolution();
     void missResolvesToTheNearestTonic_data();
     void missResolvesToTheNearestTonic();
     void nextAnswerCutsTheResolutionOff();
@@ -730,12 +740,8 @@ void EarModeTest::cadenceFadesOnceMasteredAndComesBack()
     Form3->CheckBox7->setChecked(true);
     Form3->RadioGroup4->SetItemIndex(2);
     Form3->RadioGroup2->SetItemIndex(0);
-    auto firstSound = [this](qsizetype from) {
-        return desktop().sounds.size() > from && QFileInfo(desktop().sounds[from]).fileName().startsWith("chord") ? "c"
-                                                                                                                  : "t";
-    };
-    StartWith(0, 4, true);
-    QString heard = firstSound(0);
+    StartWith(0, 4, true, Tonic::Fixed);
+    QString heard = FirstSoundKind(desktop(), 0);
     const QString answers = QString(16, 'r') + QString(4, 'r') + QString(5, 'w') + "rr";
     for (int k = 0; k < answers.size(); ++k) {
         clock().Advance(3000);
@@ -743,7 +749,7 @@ void EarModeTest::cadenceFadesOnceMasteredAndComesBack()
         if (answers[k] == 'r') {
             ScriptNextDraws(k % 2 ? 0 : 5, Form1->Question == 4 ? 7 : 4);
             Press(RightAnswer());
-            heard += firstSound(before);
+            heard += FirstSoundKind(desktop(), before);
         } else {
             Press((RightAnswer() + 1) % PitchClassCount);
             QCOMPARE(desktop().sounds.size(), before);   // a miss poses nothing
@@ -765,8 +771,37 @@ void EarModeTest::cadenceFadesOnceMasteredAndComesBack()
     Form1->Button1->click();
     clock().Advance(3000);
     const qsizetype before = desktop().sounds.size();
-    StartWith(5, 4, true);
-    QCOMPARE(firstSound(before), "t");
+    StartWith(0, 4, true, Tonic::Fixed);
+    QCOMPARE(FirstSoundKind(desktop(), before), "t");
+}
+
+// Mastered over E, the cadence is back for the first question over B♭ and in
+// another mode, and E major is still mastered in between.
+void EarModeTest::cadenceFadesInEachKeyAndMode()
+{
+    Form3->CheckBox7->setChecked(true);
+    Form3->RadioGroup4->SetItemIndex(2);
+    StartWith(4, 7, true, Tonic::Fixed);
+    QString heard = FirstSoundKind(desktop(), 0);
+    auto answerRight = [&] {
+        clock().Advance(3000);
+        const qsizetype before = desktop().sounds.size();
+        ScriptNextDraws(heard.size() % 2 ? 0 : 5, Form1->Question == 7 ? 2 : 7);
+        Press(RightAnswer());
+        heard += FirstSoundKind(desktop(), before);
+        return before;
+    };
+    for (int k = 0; k < 16; ++k)
+        answerRight();
+    Form1->ComboBox1->SetItemIndex(10);
+    answerRight();
+    Form1->ComboBox1->SetItemIndex(4);
+    answerRight();
+    Form3->ComboBox2->SetItemIndex(int(ScaleMode::NaturalMinor));
+    const qsizetype minor = answerRight();
+    QCOMPARE(heard, QString(16, 'c') + "t" + "c" + "t" + "c");
+    // E minor's i: E3 | G3 B3 E4.
+    QCOMPARE(QFileInfo(desktop().sounds[minor]).fileName(), "chord-52-55-59-64.wav");
 }
 
 void EarModeTest::missResolvesToTheNearestTonic_data()
@@ -782,9 +817,9 @@ void EarModeTest::missResolvesToTheNearestTonic_data()
     QTest::newRow("4") << 5 << QList<int>{68, 67, 65, 63};
     QTest::newRow("4#") << 6 << QList<int>{69, 70, 72, 74, 75};
     QTest::newRow("5") << 7 << QList<int>{70, 72, 74, 75};
-    QTest::newRow("5#") << 8 << QList<int>{71, 72, 74, 75};
+    QTest::newRow("5#") << 8 << QList<int>{71, 70, 72, 74, 75};
     QTest::newRow("6") << 9 << QList<int>{72, 74, 75};
-    QTest::newRow("6#") << 10 << QList<int>{73, 74, 75};
+    QTest::newRow("6#") << 10 << QList<int>{73, 72, 74, 75};
     QTest::newRow("7") << 11 << QList<int>{74, 75};
 }
 
@@ -814,6 +849,51 @@ void EarModeTest::missResolvesToTheNearestTonic()
         QCOMPARE(Form1->WrongCount, 1);
         Form1->Button1->click();
     }
+}
+
+void EarModeTest::theModesCadenceAndResolution_data()
+{
+    QTest::addColumn<ScaleMode>("mode");
+    QTest::addColumn<int>("degree");
+    QTest::addColumn<QStringList>("cadence");
+    QTest::addColumn<QStringList>("resolution");
+    // Over C, worked out at the keyboard.
+    QTest::newRow("гармонический минор, 6 leans to 6b") << ScaleMode::HarmonicMinor << 9
+                                                        << QStringList{"chord-48-55-60-63.wav", "chord-41-56-60-65.wav",
+                                                                       "chord-43-55-59-62.wav", "chord-48-55-60-63.wav"}
+                                                        << QStringList{"a1.wav", "g_1.wav", "b1.wav", "note72.wav"};
+    QTest::newRow("фригийский, 2 leans to 2b")
+        << ScaleMode::Phrygian << 2
+        << QStringList{"chord-48-55-60-63.wav", "chord-49-56-61-65.wav", "chord-48-55-60-63.wav"}
+        << QStringList{"d1.wav", "c_1.wav", "c1.wav"};
+    QTest::newRow("мажор, as ever") << ScaleMode::Major << 11 << CadenceInC << QStringList{"b1.wav", "note72.wav"};
+}
+
+// "Лад" read from the next question: the mode's chords, 600 ms apart, the
+// note 700 ms after the last; after a miss, the walk along the mode's scale.
+void EarModeTest::theModesCadenceAndResolution()
+{
+    QFETCH(ScaleMode, mode);
+    QFETCH(int, degree);
+    QFETCH(QStringList, cadence);
+    QFETCH(QStringList, resolution);
+    Form3->CheckBox7->setChecked(true);
+    Form3->CheckBox11->setChecked(true);
+    Form3->RadioGroup4->SetItemIndex(1);
+    Form3->ComboBox2->SetItemIndex(int(mode));
+    SoundTimeline sounds(desktop(), clock());
+    StartWith(0, degree, true, Tonic::Fixed);
+    QStringList expected;
+    for (int k = 0; k < cadence.size(); ++k)
+        expected << QString("%1 %2").arg(600 * k).arg(cadence[k]);
+    const int noteAt = 600 * int(cadence.size() - 1) + 700;
+    expected << QString("%1 %2").arg(noteAt).arg(FileOf(60 + degree));
+    QCOMPARE(sounds.Until(5000), expected);
+
+    Press((RightAnswer() + 1) % PitchClassCount);
+    for (int k = 0; k < resolution.size(); ++k)
+        expected << QString("%1 %2").arg(5000 + 350 * k).arg(resolution[k]);
+    QCOMPARE(sounds.Until(8000), expected);
 }
 
 void EarModeTest::nextAnswerCutsTheResolutionOff()

@@ -162,6 +162,7 @@ void JournalTest::aSessionIsWrittenRowByRow()
     SendKeyClick(Form1, Qt::Key_D, "d");   // E: wrong, by the piano row
     clock().Advance(300);
     ScriptNextDraws(5, 9);
+    Form3->ComboBox2->SetItemIndex(int(ScaleMode::Dorian));   // from the next question on
     std::thread([midi = desktop().midi.data()] { midi->Deliver({0x90, 62, 90}); }).join();   // D: right, by MIDI
     QTRY_COMPARE(Form1->CorrectCount, 2);
     Form3->CheckBox7->setChecked(true);
@@ -173,10 +174,10 @@ void JournalTest::aSessionIsWrittenRowByRow()
     const QString journal = JournalFile();
     QTRY_COMPARE(JournalRows(journal, "SELECT id, ended_by FROM sessions"), QStringList({"1 time limit"}));
     QCOMPARE(JournalRows(journal,
-                         "SELECT session_id, answer_ms, tonic, mode, item, answer, right, by_ear, input, question_id "
-                         "FROM answers ORDER BY id"),
-             QStringList({"1 1500 0 degree 4 4 1 0 click 1", "1 700 0 degree 2 4 0 0 piano key 2",
-                          "1 1000 0 degree 2 2 1 0 midi 2", "1 2000 0 degree 9 9 1 1 click 4"}));
+                         "SELECT session_id, answer_ms, tonic, mode, item, answer, right, by_ear, input, question_id, "
+                         "scale FROM answers ORDER BY id"),
+             QStringList({"1 1500 0 degree 4 4 1 0 click 1 major", "1 700 0 degree 2 4 0 0 piano key 2 major",
+                          "1 1000 0 degree 2 2 1 0 midi 2 major", "1 2000 0 degree 9 9 1 1 click 4 dorian"}));
     // A miss and its correction are one question, posed once.
     QCOMPARE(JournalRows(journal, "SELECT count(DISTINCT posed_utc_ms) FROM answers WHERE question_id = 2"),
              QStringList({"1"}));
@@ -397,8 +398,9 @@ void JournalTest::aJournalOfTheFirstVersionIsBroughtUpToDate()
     Restart();
 
     QCOMPARE(JournalRows(journal, "PRAGMA user_version"), QStringList({QString::number(JournalWriter::SchemaVersion)}));
-    QCOMPARE(JournalRows(journal, "SELECT id, item, from_review, question_id FROM answers ORDER BY id"),
-             QStringList({"1 4 0 1", "2 5 0 2"}));
+    // Asked before there was a choice of mode: in major.
+    QCOMPARE(JournalRows(journal, "SELECT id, item, from_review, question_id, scale FROM answers ORDER BY id"),
+             QStringList({"1 4 0 1 major", "2 5 0 2 major"}));
     QCOMPARE(JournalRows(journal, "SELECT count(*) FROM review_queue"), QStringList({"0"}));
     QVERIFY(desktop().messages.isEmpty());
 }

@@ -57,8 +57,12 @@ const std::vector<RememberedOption>& RememberedOptions()
              Form3->CheckBox8->setChecked(true);
          },
          [] { return Form3->CheckBox8->isChecked() && Form3->CheckBox8->isEnabled(); }},
-        {"natural degrees only", [] { Form3->Button4->click(); },
-         [] { return Form3->ChosenDegrees() == NaturalDegrees() && !Form3->DegreeBox6->isChecked(); }},
+        {"the degrees of major only", [] { Form3->Button4->click(); },
+         [] { return Form3->ChosenDegrees() == ScaleDegrees(ScaleMode::Major) && !Form3->DegreeBox6->isChecked(); }},
+        {"a mode", [] { Form3->ComboBox2->SetItemIndex(int(ScaleMode::Lydian)); },
+         [] {
+             return Form3->ChosenScaleMode() == ScaleMode::Lydian && Form3->ComboBox2->currentText() == "лидийский";
+         }},
         {"a single degree", [] { Form3->ChooseDegrees(DegreeSet().set(6)); },
          [] { return Form3->ChosenDegrees() == DegreeSet().set(6); }},
         {"repeat mistakes", [] { Form3->CheckBox10->setChecked(true); }, [] { return Form3->CheckBox10->isChecked(); }},

@@ -27,6 +27,7 @@
 #include <iterator>
 #include <optional>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -71,6 +72,7 @@ struct Model {
     std::vector<ReviewEntry> queue;
     bool firstTry = false;
     bool fromQueue = false;   // the question posed came from the review queue
+    int scaleMode = 0;   // "Лад", an item of ScaleModes
 
     int TonicIndex() const { return tonicItems.indexOf(tonicText); }
     DrillMode Mode() const { return noteMode ? DrillMode::Note : DrillMode::Degree; }
@@ -87,6 +89,25 @@ struct Model {
         return noteMode ? (tonic + question) % 12 : ((question - tonic) % 12 + 12) % 12;
     }
 };
+
+// "Лад": each mode and the degrees "Ступени лада" checks in it. Whatever the
+// mode, nothing else the model knows changes: the draws, the questions, the
+// counts and the keypad's notes stay as they always were.
+const std::pair<QString, std::vector<int>> ScaleModes[] = {
+    {"мажор", {0, 2, 4, 5, 7, 9, 11}},
+    {"натуральный минор", {0, 2, 3, 5, 7, 8, 10}},
+    {"гармонический минор", {0, 2, 3, 5, 7, 8, 11}},
+    {"дорийский", {0, 2, 3, 5, 7, 9, 10}},
+    {"фригийский", {0, 1, 3, 5, 7, 8, 10}},
+    {"лидийский", {0, 2, 4, 6, 7, 9, 11}},
+    {"миксолидийский", {0, 2, 4, 5, 7, 9, 10}},
+};
+
+// The keypad's file of a note: c1.wav, c_1.wav (C#) … b1.wav.
+QString KeySoundFile(int note)
+{
+    return "Sounds/" + SharpNames[note].toLower().replace('#', '_') + "1.wav";
+}
 
 QString TwoDigits(qint64 value)
 {
@@ -121,6 +142,7 @@ enum class StepKind {
     SettingsCheckBox,
     TonicNotation,
     DegreeChoice,
+    ScaleModeChoice,
     RepeatMistakes,
     DegreeSpelling,
     NoteNotation,
@@ -171,6 +193,7 @@ public:
     void ClickSettingsCheckBox();
     void ChooseTonicNotation() { SetNotation(Pick(3)); }
     void ChooseDegrees();
+    void ChooseScaleMode();
     void SwitchRepeats();
     void ChooseDegreeSpelling();
     void ChooseNoteNotation();
@@ -221,6 +244,7 @@ private:
     int wrongs_ = 0;
     int ticks_ = 0;
     int returns_ = 0;
+    QString soundFault_;   // what a press played that it should not have
 };
 
 struct StepKindEntry {
@@ -242,6 +266,7 @@ constexpr StepKindEntry StepKinds[] = {
     {StepKind::SettingsCheckBox, "settings check box", 2, &ModelRun::ClickSettingsCheckBox},
     {StepKind::TonicNotation, "tonic notation", 1, &ModelRun::ChooseTonicNotation},
     {StepKind::DegreeChoice, "degrees asked", 1.5, &ModelRun::ChooseDegrees},
+    {StepKind::ScaleModeChoice, "mode", 0.5, &ModelRun::ChooseScaleMode},
     {StepKind::RepeatMistakes, "repeat mistakes", 0.5, &ModelRun::SwitchRepeats},
     {StepKind::DegreeSpelling, "degree spelling", 1, &ModelRun::ChooseDegreeSpelling},
     {StepKind::NoteNotation, "note notation", 1, &ModelRun::ChooseNoteNotation},
@@ -490,7 +515,22 @@ void ModelRun::Answer(bool right)
             m_.mark = true;
         }
     }
+    // The sounds a press plays: the alert where the tonic box names no tonic,
+    // the keypad's note where its sounds are on, and nothing else (the ear
+    // mode stays off in the walk).
+    QStringList expected;
+    if (tonic < 0)
+        expected << FakeDesktop::AlertSound;
+    if (m_.checks[6])
+        expected << KeySoundFile(answer);
+    const qsizetype before = desktop_.sounds.size();
     Form1->Keypad()[answer]->click();
+    const QStringList played = desktop_.sounds.mid(before);
+    bool asExpected = played.size() == expected.size();
+    for (qsizetype k = 0; asExpected && k < played.size(); ++k)
+        asExpected = played[k] == expected[k] || played[k].endsWith("/" + expected[k]);
+    if (!asExpected)
+        soundFault_ = QString("pressing %1 played \"%2\"").arg(answer).arg(played.join(", "));
 }
 
 void ModelRun::ClickItem(RadioGroup* group, int index)
@@ -630,7 +670,7 @@ void ModelRun::ClickSettingsCheckBox()
         m_.checks[4] = false;
 }
 
-// A degree box clicked, or "Все", or "Натуральные"; the last box checked stays.
+// A degree box clicked, or "Все", or "Ступени лада"; the last box checked stays.
 void ModelRun::ChooseDegrees()
 {
     const int choice = Pick(14);
@@ -639,12 +679,20 @@ void ModelRun::ChooseDegrees()
         m_.degrees = AllDegrees();
     } else if (choice == 13) {
         Form3->Button4->click();
-        m_.degrees = NaturalDegrees();
+        m_.degrees.reset();
+        for (const int degree : ScaleModes[m_.scaleMode].second)
+            m_.degrees.set(std::size_t(degree));
     } else {
         Form3->DegreeBoxes()[choice]->click();
         if (!(m_.degrees.test(std::size_t(choice)) && m_.degrees.count() == 1))
             m_.degrees.flip(std::size_t(choice));
     }
+}
+
+void ModelRun::ChooseScaleMode()
+{
+    m_.scaleMode = Pick(int(std::size(ScaleModes)));
+    Form3->ComboBox2->setCurrentIndex(Form3->ComboBox2->findText(ScaleModes[m_.scaleMode].first));
 }
 
 void ModelRun::SwitchRepeats()
@@ -680,6 +728,7 @@ void ModelRun::RestoreDefaults()
     m_.degreeOption = 1;
     m_.noteOption = 3;
     m_.degrees = AllDegrees();
+    m_.scaleMode = 0;
     m_.repeats = false;
 }
 
@@ -758,6 +807,8 @@ void ModelRun::Check(int step, StepKind kind) const
     ok &= expect(desktop_.script.empty(), "draws left unused");
     ok &= expect(Form3->ChosenDegrees() == m_.degrees, "degrees asked");
     ok &= expect(Form3->RepeatsMistakes() == m_.repeats, "repeat mistakes");
+    ok &= expect(Form3->ComboBox2->currentText() == ScaleModes[m_.scaleMode].first, "mode");
+    ok &= expect(soundFault_.isEmpty(), qPrintable(soundFault_));
     ok &= expect(Form1->Review.Entries() == m_.queue, "review queue");
     ok &= expect(Form1->ComboBox1->currentText() == m_.tonicText, "tonic box text");
     ok &= expect(Form1->Label7->text() == m_.line, "question line");

@@ -17,19 +17,22 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <tuple>
+
 namespace {
 
-// Yesterday's session of three answers: E over C right in 1 s; C over D taken
-// for 6 after 3 s, then right 5 s after it was posed.
+// Yesterday's session of three answers: E over C right in 1 s, in major; C
+// over D in dorian, taken for 6 after 3 s, then right 5 s after it was posed.
 void WriteFixture(const QString& path)
 {
     const qint64 yesterday = QDateTime::currentMSecsSinceEpoch() - 24 * 3600 * 1000;
     JournalWriter writer(path);
     writer.StartSession(yesterday, "{}");
     writer.WriteAnswer({yesterday + 1000, yesterday + 2000, 1000, 0, "degree", 4, 4, true, false, "click"});
-    writer.WriteAnswer({yesterday + 2000, yesterday + 5000, 3000, 2, "degree", 0, 9, false, false, "piano key"});
+    writer.WriteAnswer({yesterday + 2000, yesterday + 5000, 3000, 2, "degree", 0, 9, false, false, "piano key", false,
+                        true, "dorian"});
     writer.WriteAnswer(
-        {yesterday + 2000, yesterday + 7000, 5000, 2, "degree", 0, 10, true, false, "midi", true, false});
+        {yesterday + 2000, yesterday + 7000, 5000, 2, "degree", 0, 10, true, false, "midi", true, false, "dorian"});
     writer.EndSession(yesterday + 8000, "stop");
     writer.Close();
 }
@@ -142,6 +145,21 @@ void ProgressWindowTest::theMenuOpensTheWindowOnTheJournal()
 
     window->PeriodBox->setCurrentIndex(int(Period::Today));
     QCOMPARE(CellText(window->DegreeTable, 4, 0), QString("0"));
+    window->PeriodBox->setCurrentIndex(int(Period::All));
+
+    // The questions of one mode: "все", then the modes as the settings list them.
+    QStringList modes;
+    for (int item = 0; item < window->ScaleBox->count(); ++item)
+        modes << window->ScaleBox->itemText(item);
+    QCOMPARE(modes,
+             QStringList({"все", "мажор", "натуральный минор", "гармонический минор", "дорийский", "фригийский",
+                          "лидийский", "миксолидийский"}));
+    for (const auto& [mode, three, sixSharp] : {std::tuple{"мажор", "1", "0"}, std::tuple{"дорийский", "0", "1"},
+                                                std::tuple{"лидийский", "0", "0"}, std::tuple{"все", "1", "1"}}) {
+        window->ScaleBox->setCurrentIndex(window->ScaleBox->findText(mode));
+        QCOMPARE(CellText(window->DegreeTable, 4, 0), QString(three));
+        QCOMPARE(CellText(window->DegreeTable, 10, 0), QString(sixSharp));
+    }
 
     // The menu brings the same window forward again.
     Form1->JournalItem->trigger();

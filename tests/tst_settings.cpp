@@ -53,6 +53,7 @@ private slots:
     void earOptionsStartOff();
     void byEarOnlyFollowsPlayingTheQuestion();
     void howTheQuestionSoundsStartsAtItsDefaults();
+    void theModeBoxListsEveryModeAsItIsRead();
     void howTheQuestionSoundsIsEnabledWhileItIsPlayed();
     void newTonicNotationWhileIdleRefillsTheTonicBox_data();
     void newTonicNotationWhileIdleRefillsTheTonicBox();
@@ -120,6 +121,18 @@ void SettingsTest::howTheQuestionSoundsStartsAtItsDefaults()
 }
 
 // Enabled and disabled with "Проигрывать тонику и ноту вопроса", keeping what was chosen.
+// "Лад:" starts on major, and each item reads as the mode it names.
+void SettingsTest::theModeBoxListsEveryModeAsItIsRead()
+{
+    QCOMPARE(Form3->ComboBox2->currentText(), QString("мажор"));
+    QCOMPARE(Form3->Label1->buddy(), Form3->ComboBox2);
+    QCOMPARE(Form3->ComboBox2->count(), ScaleModeCount);
+    for (const ScaleMode mode : AllScaleModes) {
+        Form3->ComboBox2->setCurrentIndex(Form3->ComboBox2->findText(ScaleModeName(mode)));
+        QCOMPARE(Form3->ChosenScaleMode(), mode);
+    }
+}
+
 void SettingsTest::howTheQuestionSoundsIsEnabledWhileItIsPlayed()
 {
     Form3->show();

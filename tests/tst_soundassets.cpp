@@ -508,19 +508,22 @@ private slots:
                                 .arg(cutoff, 0, 'f', 0)));
     }
 
-    // Every chord of every key's cadence, as the build mixes it into the run
-    // folder: exactly its pitch classes, each voice in tune, nothing clipped.
+    // Every chord of every mode's cadence in every key, as the build mixes it
+    // into the run folder: exactly its pitch classes, each voice in tune,
+    // nothing clipped.
     void cadenceChord_data()
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QList<int>>("notes");
         QSet<QString> seen;
-        for (int tonic = 0; tonic < 12; ++tonic) {
-            for (const Chord& chord : CadenceChords(tonic)) {
-                const QString file = EarSoundFile(chord);
-                if (!seen.contains(file))
-                    QTest::newRow(qPrintable(file)) << file << QList<int>(chord);
-                seen << file;
+        for (const ScaleMode mode : AllScaleModes) {
+            for (int tonic = 0; tonic < 12; ++tonic) {
+                for (const Chord& chord : CadenceChords(tonic, mode)) {
+                    const QString file = EarSoundFile(chord);
+                    if (!seen.contains(file))
+                        QTest::newRow(qPrintable(file)) << file << QList<int>(chord);
+                    seen << file;
+                }
             }
         }
     }

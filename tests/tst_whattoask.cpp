@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+#include <utility>
+
 namespace {
 
 QList<int> Checked()
@@ -35,6 +37,17 @@ void StartOverC(int question)
     QCOMPARE(Form1->Question, question);
 }
 
+// As the learner does without the mouse: the box focused, then Down until
+// the item shows.
+void ChooseByKeyboard(QComboBox* box, const QString& item)
+{
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Home);
+    for (int k = 0; k < box->count() && box->currentText() != item; ++k)
+        QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(box->currentText(), item);
+}
+
 }   // namespace
 
 class WhatToAskTest : public ProgramTest {
@@ -56,30 +69,44 @@ private:
 
 void WhatToAskTest::degreeBoxes_data()
 {
-    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QStringList>("clicks");   // a control, or "Лад: " and the item chosen
     QTest::addColumn<QList<int>>("checked");
     QTest::addColumn<bool>("repeats");
+    QTest::addColumn<QString>("mode");
 
-    QTest::newRow("at the start: all twelve, no repeats") << QStringList{} << AllTwelve << false;
-    QTest::newRow("Натуральные") << QStringList{"Button4"} << Naturals << false;
-    QTest::newRow("Все after Натуральные") << QStringList{"Button4", "Button3"} << AllTwelve << false;
+    QTest::newRow("at the start: all twelve, no repeats, major") << QStringList{} << AllTwelve << false << "мажор";
+    QTest::newRow("Ступени лада") << QStringList{"Button4"} << Naturals << false << "мажор";
+    QTest::newRow("Все after Ступени лада") << QStringList{"Button4", "Button3"} << AllTwelve << false << "мажор";
+    const std::pair<const char*, QList<int>> modes[] = {
+        {"натуральный минор", {0, 2, 3, 5, 7, 8, 10}}, {"гармонический минор", {0, 2, 3, 5, 7, 8, 11}},
+        {"дорийский", {0, 2, 3, 5, 7, 9, 10}},         {"фригийский", {0, 1, 3, 5, 7, 8, 10}},
+        {"лидийский", {0, 2, 4, 6, 7, 9, 11}},         {"миксолидийский", {0, 2, 4, 5, 7, 9, 10}},
+    };
+    for (const auto& [mode, degrees] : modes)
+        QTest::addRow("Ступени лада, %s", mode)
+            << QStringList{QStringLiteral("Лад: ") + mode, "Button4"} << degrees << false << QString(mode);
+    // The boxes say what is asked; another mode checks its degrees only when asked to.
+    QTest::newRow("another mode after Ступени лада")
+        << QStringList{"Button4", "Лад: дорийский"} << Naturals << false << "дорийский";
+    QTest::newRow("По умолчанию brings major back")
+        << QStringList{"Лад: фригийский", "Button4", "Button1"} << AllTwelve << false << "мажор";
     QTest::newRow("one box cleared") << QStringList{"DegreeBox6"} << QList<int>{0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11}
-                                     << false;
+                                     << false << "мажор";
     QTest::newRow("the last box cannot be cleared")
         << QStringList{"Button4",    "DegreeBox0", "DegreeBox2", "DegreeBox4",
                        "DegreeBox5", "DegreeBox7", "DegreeBox9", "DegreeBox11"}
-        << QList<int>{11} << false;
+        << QList<int>{11} << false << "мажор";
     QTest::newRow("the last box, then another checked and the last cleared")
         << QStringList{"Button4",    "DegreeBox0", "DegreeBox2", "DegreeBox4", "DegreeBox5",
                        "DegreeBox7", "DegreeBox9", "DegreeBox6", "DegreeBox11"}
-        << QList<int>{6} << false;
-    QTest::newRow("Натуральные from a single altered degree")
+        << QList<int>{6} << false << "мажор";
+    QTest::newRow("Ступени лада from a single altered degree")
         << QStringList{"Button4",    "DegreeBox0", "DegreeBox2", "DegreeBox4",  "DegreeBox5",
                        "DegreeBox7", "DegreeBox9", "DegreeBox6", "DegreeBox11", "Button4"}
-        << Naturals << false;
-    QTest::newRow("Повторять ошибки") << QStringList{"CheckBox10"} << AllTwelve << true;
+        << Naturals << false << "мажор";
+    QTest::newRow("Повторять ошибки") << QStringList{"CheckBox10"} << AllTwelve << true << "мажор";
     QTest::newRow("По умолчанию brings all twelve back and clears the repeats")
-        << QStringList{"Button4", "DegreeBox0", "CheckBox10", "Button1"} << AllTwelve << false;
+        << QStringList{"Button4", "DegreeBox0", "CheckBox10", "Button1"} << AllTwelve << false << "мажор";
 }
 
 // By the mouse, on the dialog as the learner sees it.
@@ -88,16 +115,23 @@ void WhatToAskTest::degreeBoxes()
     QFETCH(QStringList, clicks);
     QFETCH(QList<int>, checked);
     QFETCH(bool, repeats);
+    QFETCH(QString, mode);
 
     Form3->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form3));
     for (const QString& name : clicks) {
+        if (name.startsWith("Лад: ")) {
+            ChooseByKeyboard(Form3->ComboBox2, name.mid(5));
+            continue;
+        }
         auto* control = Form3->findChild<QAbstractButton*>(name);
         QVERIFY2(control, qPrintable(name));
         QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(6, control->height() / 2));
     }
     QCOMPARE(Checked(), checked);
     QCOMPARE(Form3->RepeatsMistakes(), repeats);
+    QCOMPARE(Form3->ComboBox2->currentText(), mode);
+    QCOMPARE(Form3->ChosenScaleMode(), ScaleMode(Form3->ComboBox2->findText(mode)));
     Form3->close();
 }
 

@@ -113,7 +113,9 @@ void WindowsTest::controlsStandWhereDesigned_data()
             natural ? QRect(naturalX[k], 44, 44, 17) : QRect(naturalX[k - 1] + 29, 20, 56, 17), degrees[k]);
     }
     row("Form3", "Button3", {16, 72, 75, 20}, "Все");
-    row("Form3", "Button4", {99, 72, 105, 20}, "Натуральные");
+    row("Form3", "Button4", {99, 72, 105, 20}, "Ступени лада");
+    row("Form3", "Label1", {222, 74, 30, 16}, "Лад:");
+    row("Form3", "ComboBox2", {256, 71, 152, 21}, "мажор");
     row("Form3", "CheckBox10", {16, 102, 297, 17}, "Повторять ошибки");
     row("Form3", "Button1", {232, 574, 105, 20}, "По умолчанию");
     row("Form3", "Button2", {350, 574, 75, 20}, "OK");
@@ -376,6 +378,7 @@ void WindowsTest::settingsTabOrder()
                                   "DegreeBox11",
                                   "Button3",
                                   "Button4",
+                                  "ComboBox2",
                                   "CheckBox10",
                                   "CheckBox9",
                                   "Button1",
@@ -457,6 +460,7 @@ void WindowsTest::settingsStartAtTheirDefaults()
                            Form3->CheckBox6, Form3->CheckBox9, Form3->CheckBox10})
         QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
     QVERIFY(Form3->ChosenDegrees() == AllDegrees());
+    QCOMPARE(Form3->ChosenScaleMode(), ScaleMode::Major);
     QVERIFY(!Form3->CheckBox4->isEnabled());
     QVERIFY(Form3->CheckBox3->isEnabled());
     QCOMPARE(Form3->UpDown1->Minimum(), 1);

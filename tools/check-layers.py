@@ -25,7 +25,7 @@ import sys
 
 LAYERS = ["rules", "platform", "devices", "widgets", "frame", "memory", "progress", "dialogs", "drill", "startup"]
 RULES = {"drill/DrillRules", "drill/DrillEvents", "drill/DrillOptions", "drill/DrillSession", "drill/NoteOnRule",
-         "drill/ReviewQueue", "drill/EarRules"}
+         "drill/ReviewQueue", "drill/EarRules", "drill/Modes"}
 FOLDERS = {"tables": "rules", "platform": "platform", "sound": "devices", "midi": "devices", "widgets": "widgets",
            "app": "frame", "memory": "memory", "progress": "progress", "dialogs": "dialogs", "drill": "drill",
            "startup": "startup"}

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Mixes the chords of the ear mode's cadences, in every key, from the piano's
+// Mixes the chords of the ear mode's cadences, of every mode in every key, from the piano's
 // note files, and writes each as a WAV file of the notes' format.
 // Usage: ladovik_mix_chords KEYPAD_NOTES_DIR EAR_NOTES_DIR OUT_DIR
 
@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -77,6 +78,29 @@ void WriteWave(const QString& path, const WaveSound& format, const std::vector<d
     }
 }
 
+// The notes summed, then brought to their own mean loudness, or lower where
+// the sum would peak above the limit.
+void WriteChord(const Chord& chord, const std::function<QString(int)>& notePath, const QString& path)
+{
+    WaveSound format;
+    std::vector<double> mix;
+    double notesRms = 0;
+    for (const int note : chord) {
+        const std::vector<double> samples = ReadSamples(notePath(note), format);
+        mix.resize(std::max(mix.size(), samples.size()), 0.0);
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            mix[i] += samples[i];
+        notesRms += Rms(samples) / double(chord.size());
+    }
+    double peak = 0;
+    for (const double sample : mix)
+        peak = std::max(peak, std::abs(sample));
+    const double gain = std::min(notesRms / Rms(mix), PeakLimit / peak);
+    for (double& sample : mix)
+        sample *= gain;
+    WriteWave(path, format, mix);
+}
+
 }   // namespace
 
 int main(int argc, char** argv)
@@ -93,31 +117,15 @@ int main(int argc, char** argv)
     };
 
     QSet<QString> written;
-    for (int tonic = 0; tonic < PitchClassCount; ++tonic) {
-        for (const Chord& chord : CadenceChords(tonic)) {
-            const QString name = EarSoundFile(chord);
-            if (written.contains(name))
-                continue;
-            // The notes summed, then brought to their own mean loudness, or
-            // lower where the sum would peak above the limit.
-            WaveSound format;
-            std::vector<double> mix;
-            double notesRms = 0;
-            for (const int note : chord) {
-                const std::vector<double> samples = ReadSamples(notePath(note), format);
-                mix.resize(std::max(mix.size(), samples.size()), 0.0);
-                for (std::size_t i = 0; i < samples.size(); ++i)
-                    mix[i] += samples[i];
-                notesRms += Rms(samples) / double(chord.size());
+    for (const ScaleMode mode : AllScaleModes) {
+        for (int tonic = 0; tonic < PitchClassCount; ++tonic) {
+            for (const Chord& chord : CadenceChords(tonic, mode)) {
+                const QString name = EarSoundFile(chord);
+                if (written.contains(name))
+                    continue;
+                WriteChord(chord, notePath, arguments[3] + u'/' + name);
+                written << name;
             }
-            double peak = 0;
-            for (const double sample : mix)
-                peak = std::max(peak, std::abs(sample));
-            const double gain = std::min(notesRms / Rms(mix), PeakLimit / peak);
-            for (double& sample : mix)
-                sample *= gain;
-            WriteWave(arguments[3] + u'/' + name, format, mix);
-            written << name;
         }
     }
     return 0;

@@ -16,9 +16,12 @@
 #include "support/UserFolders.h"
 #include "tables/NameTables.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDir>
 #include <QLayout>
 #include <QMenu>
+#include <QPainter>
 #include <QTimer>
 #include <QToolTip>
 
@@ -69,6 +72,27 @@ void GrabPopups(const QString& folder)
     QToolTip::hideText();
 }
 
+// The settings with "Лад:" open: the list is a window of its own, drawn over
+// the dialog where it opens.
+void GrabModeList(const QString& folder)
+{
+    Form3->show();
+    QComboBox& box = *Form3->ComboBox2;
+    box.setCurrentIndex(int(ScaleMode::Dorian));
+    box.showPopup();
+    QCoreApplication::processEvents();
+    QPixmap shot = Form3->grab();
+    for (QWidget* popup : QApplication::topLevelWidgets())
+        if (popup->isVisible() && popup->isAncestorOf(box.view())) {
+            QPainter painter(&shot);
+            painter.drawPixmap(popup->mapToGlobal(QPoint()) - Form3->mapToGlobal(QPoint()), popup->grab());
+        }
+    shot.save(QDir(folder).filePath("settings-mode.png"));
+    box.hidePopup();
+    box.setCurrentIndex(int(ScaleMode::Major));
+    Form3->hide();
+}
+
 }   // namespace
 
 int main(int argc, char* argv[])
@@ -103,6 +127,7 @@ int main(int argc, char* argv[])
         GrabPopups(folder);
         Form3->CheckBox6->setChecked(true);   // shows checked boxes too, and "only by ear" enabled
         GrabDialog(*Form3, folder, "settings");
+        GrabModeList(folder);
         Form4->WriteFigures("02:05", {7, 3});
         GrabDialog(*Form4, folder, "statistics");
         GrabDialog(*Form2, folder, "about");
