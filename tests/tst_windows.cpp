@@ -195,7 +195,7 @@ void WindowsTest::windowsHaveTheirCaptionsSizesAndBorders_data()
     QTest::newRow("settings") << "Form3"
                               << "Настройки" << QSize(858, 599);
     QTest::newRow("statistics") << "Form4"
-                                << "Статистика" << QSize(289, 113);
+                                << "Статистика" << QSize(289, 145);
 }
 
 void WindowsTest::windowsHaveTheirCaptionsSizesAndBorders()
