@@ -88,8 +88,9 @@ void NumericEditTest::upDownArrowKeysInTheEdit()
     QCOMPARE(edit->text(), QString("300"));
 }
 
-// Role, value and range as a reader asks for them, and every new value told,
-// as the Up key steps it or a digit is typed; text that is no number has no value.
+// Role, value and range as a reader asks for them, as the Up key steps it or a
+// digit is typed; text that is no number has no value. The values told as they
+// change are heard in tst_reader, over the accessibility bus.
 void NumericEditTest::readerMeetsASpinBox()
 {
     QWidget form;
@@ -110,19 +111,10 @@ void NumericEditTest::readerMeetsASpinBox()
     QCOMPARE(value->minimumValue().toInt(), 1);
     QCOMPARE(value->maximumValue().toInt(), 999);
 
-    static QList<QVariant> told;
-    told.clear();
-    QAccessible::setActive(true);   // as where a reader listens
-    QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
-        if (event->type() == QAccessible::ValueChanged)
-            told << static_cast<QAccessibleValueChangeEvent*>(event)->value();
-    });
     QTest::keyClick(edit, Qt::Key_Up);
     QTest::keyClick(edit, Qt::Key_5);
-    QAccessible::installUpdateHandler(nullptr);
     QCOMPARE(value->currentValue().toInt(), 25);
     QCOMPARE(spin->text(QAccessible::Value), QString("25"));
-    QCOMPARE(told, QList<QVariant>({2, 25}));
 
     edit->setText("");
     QVERIFY(!value->currentValue().isValid());

@@ -8,6 +8,7 @@
 #include "support/DrillDriver.h"
 #include "support/ProgramTest.h"
 
+#include <QAccessible>
 #include <QGraphicsObject>
 #include <QGraphicsView>
 #include <QScreen>
@@ -87,6 +88,7 @@ class ProgressWindowTest : public ProgramTest {
 private slots:
     void theMenuOpensTheWindowOnTheJournal();
     void theWindowFollowsEachAnswer();
+    void aReaderHearsTheFiguresInWords();
     void thisSessionIsTheSessionRunning();
     void theAdviceNamesTheWeakestDegreesAndTheCommonestConfusions();
     void theAdviceWaitsForEnoughQuestions();
@@ -146,6 +148,62 @@ void ProgressWindowTest::theMenuOpensTheWindowOnTheJournal()
     // The menu brings the same window forward again.
     Form1->JournalItem->trigger();
     QCOMPARE(ShownProgressWindow(), window);
+}
+
+// The fixture read as Orca reads it: the filters with their values; a row
+// by its degree in words, each cell saying what it counts; a cell of the grid
+// with both degrees, an empty one as 0; headers in words; the days as text;
+// Tab leaving each table at once.
+void ProgressWindowTest::aReaderHearsTheFiguresInWords()
+{
+    QDir().mkpath(QFileInfo(JournalFile()).path());
+    WriteFixture(JournalFile());
+    Journal journal;
+    ProgressWindow shown(journal, LADOVIK_CHARTS_MODULE);
+    shown.show();
+    shown.PeriodBox->setCurrentIndex(int(Period::All));
+    ProgressWindow* window = &shown;
+    auto said = [](QObject* object) { return QAccessible::queryAccessibleInterface(object)->text(QAccessible::Name); };
+    auto spoken = [](const QTableWidget* table, int row, int column) {
+        return table->item(row, column)->data(Qt::AccessibleTextRole).toString();
+    };
+    QCOMPARE(said(window->PeriodLabel), QString("Период: всё время"));
+    window->DrillBox->setCurrentIndex(0);
+    QCOMPARE(said(window->DrillLabel), QString("Упражнение: оба"));
+    QCOMPARE(said(window->DegreeTable), QString("По ступеням"));
+    QCOMPARE(said(window->ConfusionTable), QString("Ошибки: спрошенная ступень по строкам, ответ по столбцам"));
+
+    QStringList row;
+    for (int column = 0; column < window->DegreeTable->columnCount(); ++column)
+        row << spoken(window->DegreeTable, 10, column);
+    QCOMPARE(row,
+             QStringList({"повышенная шестая или пониженная седьмая ступень: 1 вопрос",
+                          "0 процентов верно с первого раза", "медиана 5,0 секунды", "1 ошибка", "2 ответа"}));
+    QCOMPARE(spoken(window->DegreeTable, 0, 0), QString("первая ступень: вопросов не было"));
+    QCOMPARE(spoken(window->ConfusionTable, 10, 9),
+             QString("спрошена повышенная шестая или пониженная седьмая "
+                     "ступень, ответ шестая ступень: 1"));
+    QCOMPARE(spoken(window->ConfusionTable, 9, 10),
+             QString("спрошена шестая ступень, ответ повышенная шестая или "
+                     "пониженная седьмая ступень: 0"));
+    QCOMPARE(window->ConfusionTable->horizontalHeaderItem(3)->data(Qt::AccessibleTextRole).toString(),
+             QString("повышенная вторая или пониженная третья ступень"));
+    QCOMPARE(window->DegreeTable->verticalHeaderItem(7)->data(Qt::AccessibleTextRole).toString(),
+             QString("пятая ступень"));
+    QVERIFY(!said(window->AdviceLabel).contains(u'#'));
+
+    auto* chart = window->ChartArea->findChild<QGraphicsView*>();
+    QVERIFY(chart);
+    QVERIFY(chart->focusPolicy() & Qt::TabFocus);
+    QCOMPARE(window->PracticeButton->nextInFocusChain(), chart);
+    QVERIFY2(said(chart).startsWith("По дням: ")
+                 && said(chart).endsWith(": 2 вопроса, 50 процентов верно с первого раза."),
+             qPrintable(said(chart)));
+
+    for (QTableWidget* table : {window->DegreeTable, window->ConfusionTable}) {
+        QVERIFY(!table->tabKeyNavigation());
+        QVERIFY(table->focusPolicy() & Qt::TabFocus);
+    }
 }
 
 // A miss and its correction are one question, not right at the first try.

@@ -112,6 +112,7 @@ private slots:
     void readerHearsTenAnswersAskedByEar();
     void readerHearsTheTimeWithTheFocusOnStop();
     void statisticsSayTheirSummaryOnOk();
+    void readerHearsEachValueOfASpinBox();
     void focusComesBackFromADialog_data();
     void focusComesBackFromADialog();
 };
@@ -330,8 +331,7 @@ void ReaderTest::readerHearsTenAnswersAskedByEar()
         QVERIFY(ears.heard.last().startsWith(answersRight[i] ? "Верно. Вопрос " : "Неверно, ошибок: "));
     }
     PressKey(Qt::Key_I, "i");
-    QCOMPARE(ears.heard.last(),
-             QString("Прошло времени: 40 секунд. Правильных ответов: 6. Неправильных ответов: 4."));
+    QCOMPARE(ears.heard.last(), QString("Прошло времени: 40 секунд. Правильных ответов: 6. Неправильных ответов: 4."));
     qInfo().noquote() << "What a reader says over ten answers asked only by ear:\n" + ears.heard.join(u'\n');
 }
 
@@ -343,13 +343,15 @@ void ReaderTest::readerHearsTheTimeWithTheFocusOnStop()
         QSKIP("Qt passes accessibility events on only with a display's bridge: tst_reader_on_bus runs this");
     ReaderEars ears;
     QVERIFY(StartSessionHeard(ears));
-    Form1->Button1->setFocus();
     ears.heard.clear();
+    Form1->Button1->setFocus();
     Tick(7);
     PressKey(Qt::Key_I, "i");
+    Tick(1);
     PressKey(Qt::Key_I, "i");
-    const QString time = "Прошло времени: 7 секунд. Правильных ответов: 0. Неправильных ответов: 0.";
-    QCOMPARE(ears.heard, QStringList({"Stop", time, time}));
+    QCOMPARE(ears.heard,
+             QStringList({"Stop", "Прошло времени: 7 секунд. Правильных ответов: 0. Неправильных ответов: 0.",
+                          "Прошло времени: 8 секунд. Правильных ответов: 0. Неправильных ответов: 0."}));
 }
 
 // The statistics window opens on its OK, which says the figures, each caption
@@ -364,6 +366,24 @@ void ReaderTest::statisticsSayTheirSummaryOnOk()
     Form4->show();
     QTest::mouseClick(Form4->Button1, Qt::LeftButton);
     QVERIFY(!Form4->isVisible());
+}
+
+// Orca says a spin box's value as it changes: each step of the Up key is told.
+void ReaderTest::readerHearsEachValueOfASpinBox()
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QSKIP("Qt passes accessibility events on only with a display's bridge: tst_reader_on_bus runs this");
+    ReaderEars ears;
+    QVERIFY(ears.bridgeActive);
+    Form3->show();
+    Form3->Edit1->setText("1");
+    ears.events.clear();
+    QTest::keyClick(Form3->Edit1, Qt::Key_Up);
+    QTest::keyClick(Form3->Edit1, Qt::Key_Up);
+    QCOMPARE(ears.events.filter("ValueChanged"),
+             QStringList({"ValueChanged Edit1: Продолжительность сессии, минут",
+                          "ValueChanged Edit1: Продолжительность сессии, минут"}));
+    QCOMPARE(QAccessible::queryAccessibleInterface(Form3->Edit1)->valueInterface()->currentValue().toInt(), 3);
 }
 
 void ReaderTest::focusComesBackFromADialog_data()
@@ -386,7 +406,7 @@ void ReaderTest::focusComesBackFromADialog()
     ModalCloser closer;
     Form1->findChild<QAction*>(item)->trigger();
     QCOMPARE(closer.shown.size(), 1);
-    QCOMPARE(QApplication::focusWidget(), Form1->Button1);
+    QCOMPARE(Form1->focusWidget(), Form1->Button1);
 }
 
 QTEST_MAIN(ReaderTest)

@@ -85,12 +85,12 @@ void SpokenNamesTest::spoken()
     QFETCH(QString, kind);
     QFETCH(QString, shown);
     QFETCH(QString, said);
-    const QString spoken = kind == "note"   ? SpokenNoteName(shown)
-        : kind == "degree"                  ? SpokenDegreeName(shown)
-        : kind == "degree words"            ? SpokenDegreeWords(shown)
-        : kind == "clock"                   ? SpokenClockText(shown)
-        : kind == "by ear"                  ? SpokenQuestionByEar(shown, 3)
-                                            : SpokenTimeAndCounts(shown.toLongLong(), 3, 1);
+    const QString spoken = kind == "note" ? SpokenNoteName(shown)
+        : kind == "degree"                ? SpokenDegreeName(shown)
+        : kind == "degree words"          ? SpokenDegreeWords(shown)
+        : kind == "clock"                 ? SpokenClockText(shown)
+        : kind == "by ear"                ? SpokenQuestionByEar(shown, 3)
+                                          : SpokenTimeAndCounts(shown.toLongLong(), 3, 1);
     QCOMPARE(spoken, said);
 }
 

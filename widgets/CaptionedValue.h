@@ -19,5 +19,6 @@ void NameByCaption(QLabel& value, QLabel& caption);
 // words where `spoken` gives them. Orca names a combo box by the label that
 // captions it, and on Qt 6.4 finds no value of a closed box: the caption is
 // where the value is heard.
-void CaptionWithValue(QLabel& caption, QComboBox& box,
-                      std::function<QString(const QString&)> spoken = [](const QString& text) { return text; });
+void CaptionWithValue(
+    QLabel& caption, QComboBox& box,
+    std::function<QString(const QString&)> spoken = [](const QString& text) { return text; });
