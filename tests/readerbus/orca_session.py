@@ -35,6 +35,7 @@ class Speech:
     def __init__(self, log):
         self.log = log
         self.said = []
+        self.lines = []   # the log's own lines of what was said
         self.seen = 0
 
     def read(self):
@@ -46,6 +47,7 @@ class Speech:
             found = SPOKEN.search(line)
             if found and found.group(1).strip():
                 self.said.append(found.group(1))
+                self.lines.append(line.rstrip("\n"))
         self.seen = len(lines)
 
     def mark(self):
@@ -88,7 +90,7 @@ class Session:
             heard.append(said)
         time.sleep(0.5)
         self.speech.read()
-        self.steps.append((what, keys, self.speech.said[since:]))
+        self.steps.append((what, keys, self.speech.said[since:], self.speech.lines[since:]))
         return heard
 
 
@@ -204,7 +206,7 @@ def main(program, env, log_copy=None):
             window = wait_for_window(run_env, "Ладовик")
             if not window:
                 session.failures.append("no drill window")
-                return report(session, log, log_copy)
+                return report(session, log_copy)
             subprocess.run(["xdotool", "windowfocus", "--sync", window], env=run_env, check=True)
             if speech.wait_for(r"^Ладовик frame", 0, 20) is None:
                 session.failures.append("Orca did not say the drill window")
@@ -223,20 +225,21 @@ def main(program, env, log_copy=None):
                 program_process.wait(timeout=10)
             for process in (orca, speechd):
                 end(process)
-        return report(session, log, log_copy)
+        return report(session, log_copy)
 
 
-def report(session, log, log_copy):
+def report(session, log_copy):
+    """Prints what Orca said at each step; LOG gets the same, in Orca's own log lines."""
     print("What Orca said, step by step:")
-    for what, keys, said in session.steps:
+    for what, keys, said, _ in session.steps:
         print("== %s (%s)" % (what, " ".join(keys)))
         for line in said:
             print("   " + line)
     if log_copy:
         with open(log_copy, "w", encoding="utf-8") as copy:
-            for line in open(log, encoding="utf-8", errors="replace"):
-                if "SPEECH OUTPUT" in line or "KEYBOARD EVENT" in line and "event_string" in line:
-                    copy.write(line)
+            for what, keys, _, lines in session.steps:
+                copy.write("== %s (%s)\n" % (what, " ".join(keys)))
+                copy.writelines(line + "\n" for line in lines)
     for failure in session.failures:
         print("FAIL: " + failure)
     return 1 if session.failures else 0
