@@ -11,13 +11,13 @@ import shutil
 import sys
 
 log = sys.argv[sys.argv.index("--debug-file") + 1]
-unbuffered_open = builtins.open
+builtin_open = builtins.open
 
 
 def open_log_by_lines(file, mode="r", *args, **kwargs):
     if file == log and "w" in mode:
-        return unbuffered_open(file, mode, 1, encoding="utf-8")
-    return unbuffered_open(file, mode, *args, **kwargs)
+        return builtin_open(file, mode, 1, encoding="utf-8")
+    return builtin_open(file, mode, *args, **kwargs)
 
 
 builtins.open = open_log_by_lines
