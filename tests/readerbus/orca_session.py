@@ -123,6 +123,12 @@ def drive(session):
     judged = say("wrong answer", [answer_for(judged, False) or "a"], r"^Неверно, ошибок: 1\. " + QUESTION.pattern)[0]
     say("right answer", [answer_for(judged, True) or "a"], r"^Верно\. " + QUESTION.pattern)
     say("I", ["i"], r"^Прошло времени: \d+ секунд\w*\. Правильных ответов: 2\. Неправильных ответов: 1\.")
+    # An answer while the tonic box names no tonic: typed over, then the keypad's C
+    # pressed; the option groups are no stops while a session runs.
+    say("back to the tonic box", ["shift+Tab"] * 2, r"^Тоника: до editable combo box")
+    say("a letter that names no tonic", ["x"], r"^x")
+    say("on to the keypad's C", ["Tab"] * 3, r"^до push button")
+    say("an answer without a tonic", ["space"], r"^Тоника не распознана push button")
     # Stop is one Shift+Tab away from the judgement; the statistics follow it.
     say("Shift+Tab to Stop", ["shift+Tab"], r"^Stop push button")
     say("Stop", ["space"], r"^Статистика dialog",
