@@ -5,6 +5,7 @@
 #include "memory/JournalWriter.h"
 #include "memory/RememberedSettings.h"
 #include "progress/ProgressWindow.h"
+#include "progress/SpokenFigures.h"
 #include "support/DrillDriver.h"
 #include "support/ProgramTest.h"
 
@@ -153,16 +154,14 @@ void ProgressWindowTest::theMenuOpensTheWindowOnTheJournal()
 // The fixture read as Orca reads it: the filters with their values; a row
 // by its degree in words, each cell saying what it counts; a cell of the grid
 // with both degrees, an empty one as 0; headers in words; the days as text;
-// Tab leaving each table at once.
+// Tab leaving each table at once. The chart itself is heard in
+// theChartComesFromItsModule.
 void ProgressWindowTest::aReaderHearsTheFiguresInWords()
 {
     QDir().mkpath(QFileInfo(JournalFile()).path());
     WriteFixture(JournalFile());
-    Journal journal;
-    ProgressWindow shown(journal, LADOVIK_CHARTS_MODULE);
-    shown.show();
-    shown.PeriodBox->setCurrentIndex(int(Period::All));
-    ProgressWindow* window = &shown;
+    ProgressWindow* window = OpenFromTheMenu();
+    QVERIFY(window);
     auto said = [](QObject* object) { return QAccessible::queryAccessibleInterface(object)->text(QAccessible::Name); };
     auto spoken = [](const QTableWidget* table, int row, int column) {
         return table->item(row, column)->data(Qt::AccessibleTextRole).toString();
@@ -192,13 +191,17 @@ void ProgressWindowTest::aReaderHearsTheFiguresInWords()
              QString("пятая ступень"));
     QVERIFY(!said(window->AdviceLabel).contains(u'#'));
 
-    auto* chart = window->ChartArea->findChild<QGraphicsView*>();
-    QVERIFY(chart);
-    QVERIFY(chart->focusPolicy() & Qt::TabFocus);
-    QCOMPARE(window->PracticeButton->nextInFocusChain(), chart);
-    QVERIFY2(said(chart).startsWith("По дням: ")
-                 && said(chart).endsWith(": 2 вопроса, 50 процентов верно с первого раза."),
-             qPrintable(said(chart)));
+    std::vector<DayTally> days(2);
+    days[0].day = QDate(2026, 12, 17);
+    days[0].tally.questions = 3;
+    days[0].tally.firstTry = 1;
+    days[1].day = QDate(2026, 12, 18);
+    days[1].tally.questions = 21;
+    days[1].tally.firstTry = 21;
+    QCOMPARE(SpokenDays(days),
+             QString("По дням: 17 декабря: 3 вопроса, 33 процента верно с первого раза; "
+                     "18 декабря: 21 вопрос, 100 процентов верно с первого раза."));
+    QCOMPARE(SpokenDays({}), QString("По дням: за этот период вопросов не было."));
 
     for (QTableWidget* table : {window->DegreeTable, window->ConfusionTable}) {
         QVERIFY(!table->tabKeyNavigation());
@@ -469,6 +472,11 @@ void ProgressWindowTest::theChartComesFromItsModule()
     with.show();
     const auto* view = with.ChartArea->findChild<QGraphicsView*>();
     QVERIFY(view);
+    // A stop after the advice, which says the days in words.
+    QVERIFY(view->focusPolicy() & Qt::TabFocus);
+    QCOMPARE(with.PracticeButton->nextInFocusChain(), view);
+    QCOMPARE(QAccessible::queryAccessibleInterface(const_cast<QGraphicsView*>(view))->text(QAccessible::Name),
+             QString("По дням: за этот период вопросов не было."));
     QMap<QString, QColor> colours;   // of each line and each value axis, by name
     for (QGraphicsItem* item : view->scene()->items())
         if (QGraphicsObject* object = item->toGraphicsObject())
