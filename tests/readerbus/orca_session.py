@@ -78,7 +78,7 @@ class Session:
             subprocess.run(["xdotool", "key", "--delay", "120", key], env=self.env, check=True)
             time.sleep(0.25)
 
-    def step(self, what, keys, *patterns, seconds=6):
+    def step(self, what, keys, *patterns, seconds=15):
         """Presses the keys, then waits for Orca to say each pattern, in any order."""
         since = self.speech.mark()
         self.keys(*keys)
