@@ -54,8 +54,8 @@ void SetCell(QTableWidget& table, int row, int column, const QString& text, cons
 void SetSpokenHeaders(QTableWidget& table, Qt::Orientation orientation, const QStringList& spoken)
 {
     for (int section = 0; section < spoken.size(); ++section) {
-        QTableWidgetItem* header = orientation == Qt::Horizontal ? table.horizontalHeaderItem(section)
-                                                                 : table.verticalHeaderItem(section);
+        QTableWidgetItem* header
+            = orientation == Qt::Horizontal ? table.horizontalHeaderItem(section) : table.verticalHeaderItem(section);
         if (header)
             header->setData(Qt::AccessibleTextRole, spoken[section]);
     }
