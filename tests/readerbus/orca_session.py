@@ -146,6 +146,8 @@ def drive(session):
     # The journal: its filters, its table, its grid and its days.
     say("menu: Дневник", ["alt", "Right", "Right", "Right", "Right"], r"^Дневник\.?$")
     say("Дневник занятий", ["Return"], r"^Дневник занятий dialog", r"^Период: 7 дней combo box")
+    # Orca says nothing of a value chosen by the arrows; its "where am I" says the new one.
+    say("another period, and where am I", ["Down", "KP_Enter"], r"^Период: 30 дней combo box")
     say("Упражнение", ["Tab"], r"^Упражнение: оба combo box")
     say("Вопрос", ["Tab"], r"^Вопрос: виден и на слух combo box")
     say("the degrees' table", ["Tab"], r"^По ступеням")
