@@ -13,6 +13,9 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QHash>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QWindow>
 
@@ -126,6 +129,37 @@ void RunHandler(const QObject* source, const std::function<void()>& handler)
     }
 }
 
+namespace {
+
+// The control that had the focus last, apart from the menus: the one a dialog
+// opened from the menu bar gives the focus back to.
+QPointer<QWidget> lastControl;
+
+void FollowFocus()
+{
+    static QPointer<QApplication> followed;
+    if (followed == qApp)
+        return;
+    followed = qApp;
+    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
+        if (now && !qobject_cast<QMenuBar*>(now) && !qobject_cast<QMenu*>(now))
+            lastControl = now;
+    });
+}
+
+// A screen reader follows the focus: it goes back to the control that had it,
+// and is said there, where the window alone would be said, or nothing while
+// the menu bar kept it.
+void ReturnFocus(QWidget* focus)
+{
+    if (!focus || !focus->isVisible())
+        return;
+    focus->window()->activateWindow();
+    focus->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+}   // namespace
+
 void ShowModal(QDialog& dialog)
 {
     if (!dialog.property(PlacedOnce).toBool()) {
@@ -137,7 +171,9 @@ void ShowModal(QDialog& dialog)
         dialog.winId();
         dialog.windowHandle()->setTransientParent(main->windowHandle());
     }
+    const QPointer<QWidget> focus = lastControl;
     dialog.exec();
+    ReturnFocus(focus);
 }
 
 void Application::Initialize()
@@ -148,6 +184,7 @@ void Application::Initialize()
     // The last filter installed is the first asked: the watch sees every key
     // before the filters that ask it.
     WatchKeyRepeats();
+    FollowFocus();
     // Lets the desktop match the windows to the installed desktop entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(LADOVIK_APP_ID));
     // Only closing the main window ends the program, not a dialog closing while

@@ -7,7 +7,8 @@
 
 #include <QDialog>
 
-// The figures of the last finished session, written in by the drill window.
+// The figures of the last finished session, written in by the drill window;
+// OK closes it.
 class TForm4 : public QDialog, public Ui::TForm4 {
     Q_OBJECT
 
@@ -16,6 +17,9 @@ public:
 
     // The session's time as its clock showed it, and its counts.
     void WriteFigures(const QString& clockText, const SessionFigures& figures);
+
+private:
+    void SaySummary();
 };
 
 extern TForm4* Form4;

@@ -116,9 +116,14 @@ TForm1::TForm1(QWidget* owner)
     NameByCaption(*Label5, *Label8);
     NameByCaption(*Label6, *Label9);
     NameByCaption(*Label10, *Label2);
-    reader_ = new ReaderAnnouncer(*Button14, *Button1, *Label7);
+    reader_ = new ReaderAnnouncer(*Button14, *Button14Twin, *Button1, *Label7);
+    NameTonicItems();
     ComboBox1->SetTypedTextReading(&LatinLookAlikes);
     ComboBox1->lineEdit()->setAccessibleName(QStringLiteral("Тоника"));
+    CaptionWithValue(*Label1, *ComboBox1, SpokenNoteName);
+    // Orca says nothing of text the field gets back: the focus carries it.
+    connect(ComboBox1, &ComboBox::Restored, this,
+            [this] { reader_->Say(QStringLiteral("Тоника: ") + SpokenNoteName(ComboBox1->currentText())); });
 
     // The note is the answer's feedback: the first must sound as soon as any later one.
     AfterFirstFrame(*this, [this] {
@@ -292,6 +297,7 @@ void TForm1::FillTonicBox(NoteNotation notation)
 {
     ComboBox1->clear();
     ComboBox1->addItems(NoteNamesByNotation(notation));
+    NameTonicItems();
     ComboBox1->SetItemIndex(0);
 }
 
@@ -316,7 +322,7 @@ void TForm1::ShowJournalTrouble(const QString& cause)
     // question follows, as it does after every judgement.
     if (JournalMark->isVisibleTo(this) != !cause.isEmpty()) {
         const QString news = cause.isEmpty() ? QStringLiteral("Дневник снова ведётся.") : why;
-        reader_->Say(SessionRunning() ? news + u' ' + SpokenQuestionNow() : news);
+        reader_->Tell(SessionRunning() ? news + u' ' + SpokenQuestionNow() : news);
     }
     JournalMark->setVisible(!cause.isEmpty());
 }
@@ -466,10 +472,8 @@ bool TForm1::CheckAnswer(DrillMode mode, int answer)
         Timer2->SetEnabled(true);
         PlayResolution(Options().KeySounds() ? EarPauseMs : 0);
     }
+    // The focus moves on with the judgement, so that no keypad button keeps it.
     reader_->Judged(right, WrongCount, SpokenQuestionNow());
-    // No keypad button keeps the focus; a hidden window cannot take it.
-    if (IsShowing(*this))
-        Button14->setFocus();
     emit AnswerJudged(outcome->judged);
     return right;
 }
@@ -540,6 +544,12 @@ void TForm1::NameKeypad()
         button->setAccessibleName(AskNote ? SpokenNoteName(button->text()) : SpokenDegreeName(button->text()));
 }
 
+void TForm1::NameTonicItems()
+{
+    for (int item = 0; item < ComboBox1->count(); ++item)
+        ComboBox1->setItemData(item, SpokenNoteName(ComboBox1->itemText(item)), Qt::AccessibleTextRole);
+}
+
 QString TForm1::SpokenQuestionNow() const
 {
     if (Options().QuestionByEarOnly())
@@ -555,8 +565,6 @@ void TForm1::RefuseAnswerWithoutTonic()
     CurrentDesktop().PlayAlertSound();
     ComboBox1->Mark(refusal);
     reader_->Say(refusal);
-    if (IsShowing(*this))
-        Button14->setFocus();
 }
 
 bool TForm1::TimeKeyPress()

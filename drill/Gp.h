@@ -125,6 +125,7 @@ private:
     const QStringList& NoteNamesForQuestion() const;
     void BringToFront();
     void NameKeypad();
+    void NameTonicItems();
     QString SpokenQuestionNow() const;
     void RefuseAnswerWithoutTonic();
 

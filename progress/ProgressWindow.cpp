@@ -10,8 +10,11 @@
 #include "platform/PlaceBeside.h"
 #include "progress/CsvExport.h"
 #include "progress/DayChart.h"
+#include "progress/SpokenFigures.h"
 #include "tables/NameTables.h"
 #include "tables/Plural.h"
+#include "tables/SpokenNames.h"
+#include "widgets/CaptionedValue.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -33,7 +36,8 @@ QColor ColourOfPercent(int percent)
 
 // The cells are made once and then only changed: one whose text and colour
 // stay as they were is not drawn again.
-void SetCell(QTableWidget& table, int row, int column, const QString& text, const QBrush& background)
+void SetCell(QTableWidget& table, int row, int column, const QString& text, const QBrush& background,
+             const QString& spoken)
 {
     QTableWidgetItem* item = table.item(row, column);
     if (!item) {
@@ -43,6 +47,26 @@ void SetCell(QTableWidget& table, int row, int column, const QString& text, cons
     }
     item->setText(text);
     item->setBackground(background);
+    item->setData(Qt::AccessibleTextRole, spoken);
+}
+
+// Headers a reader says in words, where the eye reads the symbols.
+void SetSpokenHeaders(QTableWidget& table, Qt::Orientation orientation, const QStringList& spoken)
+{
+    for (int section = 0; section < spoken.size(); ++section) {
+        QTableWidgetItem* header
+            = orientation == Qt::Horizontal ? table.horizontalHeaderItem(section) : table.verticalHeaderItem(section);
+        if (header)
+            header->setData(Qt::AccessibleTextRole, spoken[section]);
+    }
+}
+
+QStringList SpokenDegreeHeaders()
+{
+    QStringList spoken;
+    for (const QString& name : DegreeNames)
+        spoken << SpokenDegreeWords(name);
+    return spoken;
 }
 
 // The twelve degrees one above the other with nothing to scroll, each column
@@ -70,31 +94,52 @@ QString Seconds(long long ms)
     return QString::number(ms / 1000.0, 'f', 1);
 }
 
-QString WeakestText(const Advice& advice, const JournalFigures& figures)
+// The advice as the eye reads it, with the degrees' symbols, or as a reader
+// says it, in words.
+struct AdviceWords {
+    QString (*degree)(const QString& name);
+    const char* weak;   // a degree and its percent
+    const char* mistake;   // the degree asked, the one answered, how often
+    const char* mistakes;
+};
+
+QString AsShown(const QString& name)
+{
+    return name;
+}
+
+const AdviceWords Shown{AsShown, "%1 — %2 %", "%1 → %2: %3", "Чаще всего путаете (спрошено → ответ): %1."};
+const AdviceWords Spoken{SpokenDegreeWords, "%1, верно %2 из 100", "спрошена %1, ответ %2: %3",
+                         "Чаще всего путаете: %1."};
+
+QString WeakestText(const Advice& advice, const JournalFigures& figures, const AdviceWords& words)
 {
     if (advice.weakest.empty())
         return QStringLiteral("Чтобы назвать слабые ступени, нужно хотя бы %1 вопросов на ступень, а их пока меньше.")
             .arg(QuestionsToJudge);
     QStringList degrees;
     for (int degree : advice.weakest)
-        degrees << QStringLiteral("%1 — %2 %").arg(DegreeNames[degree]).arg(figures.degrees[degree].PercentFirstTry());
+        degrees << QString::fromUtf8(words.weak)
+                       .arg(words.degree(DegreeNames[degree]))
+                       .arg(figures.degrees[degree].PercentFirstTry());
     QString text = QStringLiteral("Слабее всего (верно с первого раза): %1.").arg(degrees.join(QStringLiteral(", ")));
     if (advice.unjudged > 0)
         text += QStringLiteral(" Ступени, спрошенные меньше %1 раз, не оцениваются.").arg(QuestionsToJudge);
     return text;
 }
 
-QString ConfusionsText(const Advice& advice)
+QString ConfusionsText(const Advice& advice, const AdviceWords& words)
 {
     if (advice.confusions.empty())
         return QStringLiteral("Ошибок нет.");
     QStringList confusions;
     for (const Confusion& confusion : advice.confusions)
-        confusions << QStringLiteral("%1 → %2: %3")
-                          .arg(DegreeNames[confusion.asked], DegreeNames[confusion.answered],
+        confusions << QString::fromUtf8(words.mistake)
+                          .arg(words.degree(DegreeNames[confusion.asked]),
+                               words.degree(DegreeNames[confusion.answered]),
                                Counted(confusion.count, QStringLiteral("раз"), QStringLiteral("раза"),
                                        QStringLiteral("раз")));
-    return QStringLiteral("Чаще всего путаете (спрошено → ответ): %1.").arg(confusions.join(QStringLiteral("; ")));
+    return QString::fromUtf8(words.mistakes).arg(confusions.join(QStringLiteral("; ")));
 }
 
 const QString PlaceKey = QStringLiteral("progressWindow/place");
@@ -130,9 +175,19 @@ ProgressWindow::ProgressWindow(Journal& journal, QString chartModulePath, std::f
     ConfusionTable->setColumnCount(PitchClassCount);
     ConfusionTable->setHorizontalHeaderLabels(DegreeNames);
     ConfusionTable->setVerticalHeaderLabels(DegreeNames);
+    SetSpokenHeaders(*DegreeTable, Qt::Horizontal,
+                     {QStringLiteral("Вопросов"), QStringLiteral("С первого раза, процентов"),
+                      QStringLiteral("Медиана, секунд"), QStringLiteral("Ошибок"), QStringLiteral("Ответов")});
+    for (QTableWidget* table : {DegreeTable, ConfusionTable})
+        SetSpokenHeaders(*table, Qt::Vertical, SpokenDegreeHeaders());
+    SetSpokenHeaders(*ConfusionTable, Qt::Horizontal, SpokenDegreeHeaders());
     FitTwelveRows(*DegreeTable, 6);
     FitTwelveRows(*ConfusionTable, 4);
 
+    CaptionWithValue(*PeriodLabel, *PeriodBox);
+    CaptionWithValue(*DrillLabel, *DrillBox);
+    CaptionWithValue(*AskedLabel, *AskedBox);
+    CaptionWithValue(*ScaleLabel, *ScaleBox);
     for (QComboBox* box : {PeriodBox, DrillBox, AskedBox, ScaleBox})
         BindHandler(box, &QComboBox::currentIndexChanged, this, &ProgressWindow::Refresh);
     BindHandler(ExportButton, &QPushButton::clicked, this, &ProgressWindow::ExportButtonClick);
@@ -228,7 +283,11 @@ void ProgressWindow::LoadChart()
     chartModule_.setFileName(chartModulePath_);
     if (auto* module = ModuleInterface<DayChartModule>(chartModule_)) {
         chart_ = module->Create(ChartArea);
+        // A stop of its own after the figures, whose name says the days in words.
+        chart_->Widget()->setFocusPolicy(Qt::StrongFocus);
         ChartArea->layout()->addWidget(chart_->Widget());
+        setTabOrder(PracticeButton, chart_->Widget());
+        setTabOrder(chart_->Widget(), ExportButton);
     } else {
         auto* missing = new QLabel(QStringLiteral("График по дням недоступен: нет модуля графиков."), ChartArea);
         missing->setAlignment(Qt::AlignCenter);
@@ -260,8 +319,10 @@ void ProgressWindow::Refresh()
     ShowDegrees();
     ShowConfusions();
     ShowAdvice();
-    if (chart_)
+    if (chart_) {
         chart_->Show(figures_.days);
+        chart_->Widget()->setAccessibleName(SpokenDays(figures_.days));
+    }
     ShowWhetherWritten();
 }
 
@@ -302,8 +363,9 @@ void ProgressWindow::ShowDegrees()
             tally.solved ? Seconds(tally.medianMs) : QString(), any ? QString::number(tally.wrong) : QString(),
             any ? QString::number(tally.answers) : QString()};
         const QBrush background = any ? QBrush(ColourOfPercent(tally.PercentFirstTry())) : QBrush();
+        const QStringList spoken = SpokenDegreeRow(degree, tally);
         for (int column = 0; column < texts.size(); ++column)
-            SetCell(*DegreeTable, degree, column, texts[column], background);
+            SetCell(*DegreeTable, degree, column, texts[column], background, spoken[column]);
     }
 }
 
@@ -318,7 +380,8 @@ void ProgressWindow::ShowConfusions()
             const int count = figures_.confusions[asked][answered];
             // The more often, the redder.
             SetCell(*ConfusionTable, asked, answered, count ? QString::number(count) : QString(),
-                    count ? QBrush(QColor::fromHsv(0, 40 + 150 * count / most, 255)) : QBrush());
+                    count ? QBrush(QColor::fromHsv(0, 40 + 150 * count / most, 255)) : QBrush(),
+                    SpokenConfusion(asked, answered, count));
         }
     }
 }
@@ -328,8 +391,10 @@ void ProgressWindow::ShowAdvice()
     advice_ = AdviceFrom(figures_);
     const bool any = std::any_of(figures_.degrees.begin(), figures_.degrees.end(),
                                  [](const Tally& tally) { return tally.questions > 0; });
-    AdviceLabel->setText(any ? WeakestText(advice_, figures_) + u'\n' + ConfusionsText(advice_)
+    AdviceLabel->setText(any ? WeakestText(advice_, figures_, Shown) + u'\n' + ConfusionsText(advice_, Shown)
                              : QStringLiteral("За этот период вопросов не было."));
+    AdviceLabel->setAccessibleName(any ? WeakestText(advice_, figures_, Spoken) + u' ' + ConfusionsText(advice_, Spoken)
+                                       : AdviceLabel->text());
     PracticeButton->setEnabled(!advice_.weakest.empty());
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SpokenNames.h"
 
+#include "tables/Plural.h"
+
 #include <QStringList>
 
 namespace {
@@ -75,16 +77,23 @@ QString SpokenDegree(const QString& spelling)
     return sign.isEmpty() ? spelling.left(1) : spelling.left(1) + u' ' + sign;
 }
 
-// The Russian plural of a count: 1 минута, 2 минуты, 5 минут, 11 минут, 21 минута.
-QString Counted(qint64 count, const char* one, const char* few, const char* many)
+// "4" as "четвёртая", "2b" as "пониженная вторая".
+QString OrdinalDegree(const QString& spelling)
 {
-    const qint64 lastTwo = count % 100;
-    const qint64 last = count % 10;
-    const char* word = (lastTwo >= 11 && lastTwo <= 14) ? many
-        : last == 1                                     ? one
-        : (last >= 2 && last <= 4)                      ? few
-                                                        : many;
-    return QString::number(count) + u' ' + QString::fromUtf8(word);
+    static const char* const Ordinals[] = {"первая", "вторая", "третья", "четвёртая", "пятая", "шестая", "седьмая"};
+    const int number = spelling.isEmpty() ? 0 : spelling.front().digitValue();
+    const QString sign = Accidental(QStringView(spelling).mid(1));
+    if (number < 1 || number > 7 || sign.isNull())
+        return QString();
+    const QString ordinal = QString::fromUtf8(Ordinals[number - 1]);
+    if (sign.isEmpty())
+        return ordinal;
+    return (spelling.mid(1) == u"#" ? QStringLiteral("повышенная ") : QStringLiteral("пониженная ")) + ordinal;
+}
+
+QString CountedWords(qint64 count, const char* one, const char* few, const char* many)
+{
+    return Counted(count, QString::fromUtf8(one), QString::fromUtf8(few), QString::fromUtf8(many));
 }
 
 }   // namespace
@@ -101,6 +110,12 @@ QString SpokenDegreeName(const QString& name)
     return spoken.isEmpty() ? name : spoken;
 }
 
+QString SpokenDegreeWords(const QString& name)
+{
+    const QString spoken = SpokenSpellings(name, OrdinalDegree);
+    return spoken.isEmpty() ? name : spoken + QStringLiteral(" ступень");
+}
+
 QString SpokenQuestion(const QString& tonic, const QString& item, bool itemIsDegree)
 {
     const QString asked = itemIsDegree ? QStringLiteral("ступень ") + SpokenDegreeName(item)
@@ -113,10 +128,26 @@ QString SpokenQuestionByEar(const QString& tonic, int number)
     return QStringLiteral("Вопрос %1 на слух, тоника %2").arg(number).arg(SpokenNoteName(tonic));
 }
 
+// A part that is zero is not said, unless both are.
 QString SpokenDuration(qint64 seconds)
 {
-    return Counted(seconds / 60, "минута", "минуты", "минут") + u' '
-        + Counted(seconds % 60, "секунда", "секунды", "секунд");
+    const QString minutes = CountedWords(seconds / 60, "минута", "минуты", "минут");
+    const QString rest = CountedWords(seconds % 60, "секунда", "секунды", "секунд");
+    if (seconds < 60)
+        return rest;
+    return seconds % 60 == 0 ? minutes : minutes + u' ' + rest;
+}
+
+QString SpokenClockText(const QString& clockText)
+{
+    const QStringList parts = clockText.split(u':');
+    bool minutesRead = false;
+    bool secondsRead = false;
+    const qint64 minutes = parts.value(0).toLongLong(&minutesRead);
+    const qint64 seconds = parts.value(1).toLongLong(&secondsRead);
+    if (parts.size() != 2 || !minutesRead || !secondsRead || minutes < 0 || seconds < 0 || seconds >= 60)
+        return clockText;
+    return SpokenDuration(minutes * 60 + seconds);
 }
 
 QString SpokenTimeAndCounts(qint64 seconds, int right, int wrong)

@@ -15,6 +15,10 @@ QString SpokenNoteName(const QString& name);
 // A degree name ("5", "1#/2b", "7b") in words: "5", "1 диез или 2 бемоль".
 QString SpokenDegreeName(const QString& name);
 
+// A degree name as a musician says it: "четвёртая ступень", "повышенная
+// вторая или пониженная третья ступень".
+QString SpokenDegreeWords(const QString& name);
+
 // The question posed, as the question line shows it: the tonic box's text and
 // the asked item, a degree in the note drill or a note in the degree drill.
 // Asked only by ear, the item is not said: only that the question is to be
@@ -25,6 +29,8 @@ QString SpokenQuestionByEar(const QString& tonic, int number);
 
 // A session's length in minutes and seconds, in words.
 QString SpokenDuration(qint64 seconds);
+// The clock's text ("01:32", "125:05") in words; other text as it is.
+QString SpokenClockText(const QString& clockText);
 
 // What the time key has a screen reader say: the session's time and its counts.
 QString SpokenTimeAndCounts(qint64 seconds, int right, int wrong);

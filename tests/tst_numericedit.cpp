@@ -2,6 +2,7 @@
 #include "widgets/NumericEdit.h"
 #include "widgets/UpDown.h"
 
+#include <QAccessible>
 #include <QtTest>
 
 class NumericEditTest : public QObject {
@@ -13,6 +14,7 @@ private slots:
     void upDownSteps_data();
     void upDownSteps();
     void upDownArrowKeysInTheEdit();
+    void readerMeetsASpinBox();
 };
 
 void NumericEditTest::numericEditTakesOnlyDigitsFromTheKeyboard()
@@ -84,6 +86,38 @@ void NumericEditTest::upDownArrowKeysInTheEdit()
     QCOMPARE(edit->text(), QString("299"));
     QTest::mouseClick(upDown->findChild<QWidget*>("UpArrow"), Qt::LeftButton);
     QCOMPARE(edit->text(), QString("300"));
+}
+
+// Role, value and range as a reader asks for them, as the Up key steps it or a
+// digit is typed; text that is no number has no value. The values told as they
+// change are heard in tst_reader, over the accessibility bus.
+void NumericEditTest::readerMeetsASpinBox()
+{
+    QWidget form;
+    auto* edit = new NumericEdit(&form);
+    edit->setObjectName("Edit1");
+    auto* upDown = new UpDown(&form);
+    upDown->SetMinimum(1);
+    upDown->SetMaximum(999);
+    upDown->SetAssociateName("Edit1");
+    edit->setText("1");
+    form.show();
+
+    QAccessibleInterface* spin = QAccessible::queryAccessibleInterface(edit);
+    QCOMPARE(spin->role(), QAccessible::SpinBox);
+    QVERIFY(spin->state().editable);
+    QAccessibleValueInterface* value = spin->valueInterface();
+    QVERIFY(value);
+    QCOMPARE(value->minimumValue().toInt(), 1);
+    QCOMPARE(value->maximumValue().toInt(), 999);
+
+    QTest::keyClick(edit, Qt::Key_Up);
+    QTest::keyClick(edit, Qt::Key_5);
+    QCOMPARE(value->currentValue().toInt(), 25);
+    QCOMPARE(spin->text(QAccessible::Value), QString("25"));
+
+    edit->setText("");
+    QVERIFY(!value->currentValue().isValid());
 }
 
 QTEST_MAIN(NumericEditTest)

@@ -5,9 +5,11 @@
 #include "memory/JournalWriter.h"
 #include "memory/RememberedSettings.h"
 #include "progress/ProgressWindow.h"
+#include "progress/SpokenFigures.h"
 #include "support/DrillDriver.h"
 #include "support/ProgramTest.h"
 
+#include <QAccessible>
 #include <QGraphicsObject>
 #include <QGraphicsView>
 #include <QScreen>
@@ -90,6 +92,7 @@ class ProgressWindowTest : public ProgramTest {
 private slots:
     void theMenuOpensTheWindowOnTheJournal();
     void theWindowFollowsEachAnswer();
+    void aReaderHearsTheFiguresInWords();
     void thisSessionIsTheSessionRunning();
     void theAdviceNamesTheWeakestDegreesAndTheCommonestConfusions();
     void theAdviceWaitsForEnoughQuestions();
@@ -164,6 +167,64 @@ void ProgressWindowTest::theMenuOpensTheWindowOnTheJournal()
     // The menu brings the same window forward again.
     Form1->JournalItem->trigger();
     QCOMPARE(ShownProgressWindow(), window);
+}
+
+// The fixture read as Orca reads it: the filters with their values; a row
+// by its degree in words, each cell saying what it counts; a cell of the grid
+// with both degrees, an empty one as 0; headers in words; the days as text;
+// Tab leaving each table at once. The chart itself is heard in
+// theChartComesFromItsModule.
+void ProgressWindowTest::aReaderHearsTheFiguresInWords()
+{
+    QDir().mkpath(QFileInfo(JournalFile()).path());
+    WriteFixture(JournalFile());
+    ProgressWindow* window = OpenFromTheMenu();
+    QVERIFY(window);
+    auto said = [](QObject* object) { return QAccessible::queryAccessibleInterface(object)->text(QAccessible::Name); };
+    auto spoken = [](const QTableWidget* table, int row, int column) {
+        return table->item(row, column)->data(Qt::AccessibleTextRole).toString();
+    };
+    QCOMPARE(said(window->PeriodLabel), QString("Период: всё время"));
+    window->DrillBox->setCurrentIndex(0);
+    QCOMPARE(said(window->DrillLabel), QString("Упражнение: оба"));
+    QCOMPARE(said(window->DegreeTable), QString("По ступеням"));
+    QCOMPARE(said(window->ConfusionTable), QString("Ошибки: спрошенная ступень по строкам, ответ по столбцам"));
+
+    QStringList row;
+    for (int column = 0; column < window->DegreeTable->columnCount(); ++column)
+        row << spoken(window->DegreeTable, 10, column);
+    QCOMPARE(row,
+             QStringList({"повышенная шестая или пониженная седьмая ступень: 1 вопрос",
+                          "0 процентов верно с первого раза", "медиана 5,0 секунды", "1 ошибка", "2 ответа"}));
+    QCOMPARE(spoken(window->DegreeTable, 0, 0), QString("первая ступень: вопросов не было"));
+    QCOMPARE(spoken(window->ConfusionTable, 10, 9),
+             QString("спрошена повышенная шестая или пониженная седьмая "
+                     "ступень, ответ шестая ступень: 1"));
+    QCOMPARE(spoken(window->ConfusionTable, 9, 10),
+             QString("спрошена шестая ступень, ответ повышенная шестая или "
+                     "пониженная седьмая ступень: 0"));
+    QCOMPARE(window->ConfusionTable->horizontalHeaderItem(3)->data(Qt::AccessibleTextRole).toString(),
+             QString("повышенная вторая или пониженная третья ступень"));
+    QCOMPARE(window->DegreeTable->verticalHeaderItem(7)->data(Qt::AccessibleTextRole).toString(),
+             QString("пятая ступень"));
+    QVERIFY(!said(window->AdviceLabel).contains(u'#'));
+
+    std::vector<DayTally> days(2);
+    days[0].day = QDate(2026, 12, 17);
+    days[0].tally.questions = 3;
+    days[0].tally.firstTry = 1;
+    days[1].day = QDate(2026, 12, 18);
+    days[1].tally.questions = 21;
+    days[1].tally.firstTry = 21;
+    QCOMPARE(SpokenDays(days),
+             QString("По дням: 17 декабря: 3 вопроса, 33 процента верно с первого раза; "
+                     "18 декабря: 21 вопрос, 100 процентов верно с первого раза."));
+    QCOMPARE(SpokenDays({}), QString("По дням: за этот период вопросов не было."));
+
+    for (QTableWidget* table : {window->DegreeTable, window->ConfusionTable}) {
+        QVERIFY(!table->tabKeyNavigation());
+        QVERIFY(table->focusPolicy() & Qt::TabFocus);
+    }
 }
 
 // A miss and its correction are one question, not right at the first try.
@@ -429,6 +490,11 @@ void ProgressWindowTest::theChartComesFromItsModule()
     with.show();
     const auto* view = with.ChartArea->findChild<QGraphicsView*>();
     QVERIFY(view);
+    // A stop after the advice, which says the days in words.
+    QVERIFY(view->focusPolicy() & Qt::TabFocus);
+    QCOMPARE(with.PracticeButton->nextInFocusChain(), view);
+    QCOMPARE(QAccessible::queryAccessibleInterface(const_cast<QGraphicsView*>(view))->text(QAccessible::Name),
+             QString("По дням: за этот период вопросов не было."));
     QMap<QString, QColor> colours;   // of each line and each value axis, by name
     for (QGraphicsItem* item : view->scene()->items())
         if (QGraphicsObject* object = item->toGraphicsObject())

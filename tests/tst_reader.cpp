@@ -110,6 +110,11 @@ private slots:
     void readerHearsQuestionJudgementAndCountsButNoTick();
     void readerHearsTheJournalStopAndResume();
     void readerHearsTenAnswersAskedByEar();
+    void readerHearsTheTimeWithTheFocusOnStop();
+    void statisticsSayTheirSummaryOnOk();
+    void readerHearsEachValueOfASpinBox();
+    void focusComesBackFromADialog_data();
+    void focusComesBackFromADialog();
 };
 
 // The table of every control of the four windows, as a reader finds them;
@@ -148,6 +153,15 @@ void ReaderTest::namesAReaderSays_data()
     QTest::newRow("the focus target") << "Form1"
                                       << "Button14"
                                       << "Вопрос не задан";
+    QTest::newRow("the focus target's twin") << "Form1"
+                                             << "Button14Twin"
+                                             << "Вопрос не задан";
+    QTest::newRow("the tonic's caption, with the tonic in words") << "Form1"
+                                                                  << "Label1"
+                                                                  << "Тоника: до";
+    QTest::newRow("the statistics' OK") << "Form4"
+                                        << "Button1"
+                                        << "OK";
     QTest::newRow("the wrong-answer mark") << "Form1"
                                            << "Image1"
                                            << "Неверно";
@@ -244,13 +258,14 @@ void ReaderTest::readerHearsQuestionJudgementAndCountsButNoTick()
         QSKIP("Qt passes accessibility events on only with a display's bridge: tst_reader_on_bus runs this");
     ReaderEars ears;
     QVERIFY(StartSessionHeard(ears));
-    QCOMPARE(ears.heard, QStringList({"Start", "Stop", "до: ступень 5?"}));
+    const QString keys = "Ответ: клавиши A S D F G H J и W E T Y U; R: вопрос ещё раз; I: время и счёт";
+    QCOMPARE(ears.heard, QStringList({"Start — " + keys, "до: ступень 5?"}));
 
     ears.heard.clear();
     ScriptNextDraws(5, 4);
     PressKey(Qt::Key_G, "g");   // G: the 5th degree over C
     QCOMPARE(Form1->CorrectCount, 1);
-    QCOMPARE(ears.heard, QStringList({"Верно. до: ступень 3? — " + Form1->Button14->accessibleDescription()}));
+    QCOMPARE(ears.heard, QStringList({"Верно. до: ступень 3?"}));
 
     ears.heard.clear();
     PressKey(Qt::Key_A, "a");   // C, not E
@@ -316,9 +331,82 @@ void ReaderTest::readerHearsTenAnswersAskedByEar()
         QVERIFY(ears.heard.last().startsWith(answersRight[i] ? "Верно. Вопрос " : "Неверно, ошибок: "));
     }
     PressKey(Qt::Key_I, "i");
-    QCOMPARE(ears.heard.last(),
-             QString("Прошло времени: 0 минут 40 секунд. Правильных ответов: 6. Неправильных ответов: 4."));
+    QCOMPARE(ears.heard.last(), QString("Прошло времени: 40 секунд. Правильных ответов: 6. Неправильных ответов: 4."));
     qInfo().noquote() << "What a reader says over ten answers asked only by ear:\n" + ears.heard.join(u'\n');
+}
+
+// The focus still on Start/Stop, as where a learner tabbed back to it: the key
+// I moves the focus, and with it what is said, off the button.
+void ReaderTest::readerHearsTheTimeWithTheFocusOnStop()
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QSKIP("Qt passes accessibility events on only with a display's bridge: tst_reader_on_bus runs this");
+    ReaderEars ears;
+    QVERIFY(StartSessionHeard(ears));
+    ears.heard.clear();
+    Form1->Button1->setFocus();
+    Tick(7);
+    PressKey(Qt::Key_I, "i");
+    Tick(1);
+    PressKey(Qt::Key_I, "i");
+    QCOMPARE(ears.heard,
+             QStringList({"Stop", "Прошло времени: 7 секунд. Правильных ответов: 0. Неправильных ответов: 0.",
+                          "Прошло времени: 8 секунд. Правильных ответов: 0. Неправильных ответов: 0."}));
+}
+
+// The statistics window opens on its OK, which says the figures, each caption
+// once and the time in words; OK closes it.
+void ReaderTest::statisticsSayTheirSummaryOnOk()
+{
+    Form4->WriteFigures("01:32", {7, 3});
+    QCOMPARE(QAccessible::queryAccessibleInterface(Form4->Button1)->text(QAccessible::Description),
+             QString("Время сессии: 1 минута 32 секунды. Всего ответов: 10. Правильных ответов: 7. "
+                     "Неправильных ответов: 3."));
+    QVERIFY(Form4->Button1->isDefault());
+    Form4->show();
+    QTest::mouseClick(Form4->Button1, Qt::LeftButton);
+    QVERIFY(!Form4->isVisible());
+}
+
+// Orca says a spin box's value as it changes: each step of the Up key is told.
+void ReaderTest::readerHearsEachValueOfASpinBox()
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QSKIP("Qt passes accessibility events on only with a display's bridge: tst_reader_on_bus runs this");
+    ReaderEars ears;
+    QVERIFY(ears.bridgeActive);
+    Form3->show();
+    Form3->Edit1->setText("1");
+    ears.events.clear();
+    QTest::keyClick(Form3->Edit1, Qt::Key_Up);
+    QTest::keyClick(Form3->Edit1, Qt::Key_Up);
+    QCOMPARE(ears.events.filter("ValueChanged"),
+             QStringList({"ValueChanged Edit1: Продолжительность сессии, минут",
+                          "ValueChanged Edit1: Продолжительность сессии, минут"}));
+    QCOMPARE(QAccessible::queryAccessibleInterface(Form3->Edit1)->valueInterface()->currentValue().toInt(), 3);
+}
+
+void ReaderTest::focusComesBackFromADialog_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::newRow("Настройки") << "N1";
+    QTest::newRow("О программе") << "N2";
+}
+
+// Opened from the menu bar, which holds the focus meanwhile: closed, the focus
+// is back on the control that had it before, where a reader says it.
+void ReaderTest::focusComesBackFromADialog()
+{
+    QFETCH(QString, item);
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    Form1->Button1->setFocus();
+    Form1->MainMenu1->setFocus();
+    QCOMPARE(QApplication::focusWidget(), Form1->MainMenu1);
+    ModalCloser closer;
+    Form1->findChild<QAction*>(item)->trigger();
+    QCOMPARE(closer.shown.size(), 1);
+    QCOMPARE(Form1->focusWidget(), Form1->Button1);
 }
 
 QTEST_MAIN(ReaderTest)

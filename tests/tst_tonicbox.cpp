@@ -107,7 +107,8 @@ void TonicBoxTest::answerWhileTheBoxNamesNoTonicIsRefusedAloud()
     QCOMPARE(Form1->CorrectCount + Form1->WrongCount, 0);
     QVERIFY(Form1->ComboBox1->IsMarked());
     QVERIFY(Form1->ComboBox1->grab().toImage() != unmarked);
-    QCOMPARE(QAccessible::queryAccessibleInterface(Form1->Button14)->text(QAccessible::Name),
+    // Said by the control that takes the focus, the only change Orca speaks.
+    QCOMPARE(QAccessible::queryAccessibleInterface(Form1->focusWidget())->text(QAccessible::Name),
              QString("Тоника не распознана"));
     QCOMPARE(QAccessible::queryAccessibleInterface(Form1->ComboBox1)->text(QAccessible::Description),
              QString("Тоника не распознана"));
@@ -115,6 +116,8 @@ void TonicBoxTest::answerWhileTheBoxNamesNoTonicIsRefusedAloud()
     TypeIntoTonicBox("Cx");
     QTest::keyClick(Form1->ComboBox1->lineEdit(), Qt::Key_Escape);
     QVERIFY(!Form1->ComboBox1->IsMarked());
+    QCOMPARE(QAccessible::queryAccessibleInterface(Form1->focusWidget())->text(QAccessible::Name),
+             QString("Тоника: до"));
     Press(7);
     QCOMPARE(Form1->CorrectCount, 1);
 }

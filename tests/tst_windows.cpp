@@ -197,7 +197,7 @@ void WindowsTest::windowsHaveTheirCaptionsSizesAndBorders_data()
     QTest::newRow("settings") << "Form3"
                               << "Настройки" << QSize(858, 599);
     QTest::newRow("statistics") << "Form4"
-                                << "Статистика" << QSize(289, 113);
+                                << "Статистика" << QSize(289, 145);
 }
 
 void WindowsTest::windowsHaveTheirCaptionsSizesAndBorders()
@@ -319,11 +319,12 @@ void WindowsTest::keypadCarriesAnswerNumbersAndSounds()
 
 void WindowsTest::drillWindowTabOrder()
 {
-    QStringList expected
-        = {"ComboBox1", "RadioGroup1Item0", "RadioGroup1Item1", "RadioGroup2Item0", "RadioGroup2Item1", "Button1"};
+    // The focus target follows Stop, so that a learner whose answer left the
+    // focus there reaches Stop with one Shift+Tab; its twin is no stop of its own.
+    QStringList expected = {"ComboBox1",        "RadioGroup1Item0", "RadioGroup1Item1", "RadioGroup2Item0",
+                            "RadioGroup2Item1", "Button1",          "Button14"};
     for (int k = 2; k <= 13; ++k)
         expected << QString("Button%1").arg(k);
-    expected << "Button14";
 
     QStringList chain;
     QWidget* widget = Form1->ComboBox1;
@@ -342,8 +343,8 @@ void WindowsTest::settingsTabOrder()
     const QStringList expected = {"CheckBox1",
                                   "CheckBox2",
                                   "Edit1",
-                                  "Edit2",
                                   "CheckBox3",
+                                  "Edit2",
                                   "CheckBox4",
                                   "CheckBox5",
                                   "CheckBox6",

@@ -22,6 +22,7 @@ build_packages=(
   xvfb xauth xdotool imagemagick x11-utils
   clang-format git
   at-spi2-core dbus-daemon python3-pyatspi
+  orca speech-dispatcher
 )
 bench_packages=(libbenchmark-dev valgrind libxtst-dev qt6-multimedia-dev)
 asset_packages=(fluidsynth fluid-soundfont-gm sox python3 librsvg2-bin)

@@ -2,6 +2,7 @@
 #include "CaptionedValue.h"
 
 #include <QAccessibleWidget>
+#include <QComboBox>
 #include <QLabel>
 #include <QPointer>
 
@@ -64,4 +65,13 @@ void NameByCaption(QLabel& value, QLabel& caption)
     QAccessibleInterface* asked = QAccessible::queryAccessibleInterface(&value);
     if (asked && !dynamic_cast<CaptionedValueAccessible*>(asked))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(asked));
+}
+
+void CaptionWithValue(QLabel& caption, QComboBox& box, std::function<QString(const QString&)> spoken)
+{
+    const auto name = [&caption, &box, spoken] {
+        caption.setAccessibleName(CaptionText(caption) + QStringLiteral(": ") + spoken(box.currentText()));
+    };
+    QObject::connect(&box, &QComboBox::currentTextChanged, &caption, name);
+    name();
 }

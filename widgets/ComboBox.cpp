@@ -58,6 +58,7 @@ void ComboBox::keyPressEvent(QKeyEvent* event)
         && lastNamed_ >= 0 && lastNamed_ < count()) {
         SetItemIndex(lastNamed_);
         event->accept();
+        emit Restored();
         return;
     }
     QComboBox::keyPressEvent(event);

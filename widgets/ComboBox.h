@@ -28,6 +28,10 @@ public:
     void Mark(const QString& why);
     bool IsMarked() const;
 
+signals:
+    // Escape put the last item named back in the field.
+    void Restored();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 

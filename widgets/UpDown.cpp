@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "UpDown.h"
 
+#include "widgets/NumericEdit.h"
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -44,6 +46,8 @@ QLineEdit* UpDown::Associate()
         associate_ = parentWidget()->findChild<QLineEdit*>(associateName_);
         if (associate_)
             associate_->installEventFilter(this);
+        if (auto* numeric = qobject_cast<NumericEdit*>(associate_))
+            numeric->SetRange(minimum_, maximum_);
     }
     return associate_;
 }

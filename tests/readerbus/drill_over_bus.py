@@ -22,8 +22,8 @@ QUESTION = re.compile(r"(?:Верно\. )?(.+): ступень (.+)\?$")
 
 
 class Reader:
-    """Speaks as Orca does: the control that takes the focus, and the name or
-    description of the control with the focus when it changes."""
+    """Speaks as Orca 43 does: the control that takes the focus, with its
+    description; a name or a description that changes is not spoken."""
 
     def __init__(self, pyatspi):
         self.heard = HEARD
@@ -39,11 +39,6 @@ class Reader:
         if event.type.startswith("object:state-changed:focused") and event.detail1:
             self.focus = source
             self.heard.append(source.name + (" — " + source.description if source.description else ""))
-        elif event.type.startswith("object:property-change:accessible-name") and source == self.focus:
-            self.heard.append(source.name)
-        elif (event.type.startswith("object:property-change:accessible-description") and source == self.focus
-              and source.description):
-            self.heard.append(source.description)
 
 
 def pump(seconds):
@@ -154,7 +149,7 @@ def main(program, env):
                 failures.append("events while the clock ran: %s" % ticks)
 
             press_key(env, "i")
-            wait_for(lambda: reader.heard[-1].startswith("Прошло времени: 0 минут "), 5, "time and counts")
+            wait_for(lambda: re.match(r"Прошло времени: \d+ секунд", reader.heard[-1]), 5, "time and counts")
             if not reader.heard[-1].endswith("Правильных ответов: 1. Неправильных ответов: 1."):
                 failures.append("the counts said: %r" % reader.heard[-1])
             print("\nWhat a reader says over the session:")

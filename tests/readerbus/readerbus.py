@@ -7,6 +7,10 @@ private D-Bus session and the accessibility bus on it, all ended with the run.
                                 bridge on (QT_LINUX_ACCESSIBILITY_ALWAYS_ON)
   readerbus.py drill PROGRAM    starts the program on it and listens as a
                                 screen reader does, over the bus
+  readerbus.py orca PROGRAM [LOG]
+                                drives a session of the program with Orca
+                                listening, and checks what Orca says; LOG
+                                keeps Orca's speech
 """
 import os
 import signal
@@ -77,6 +81,10 @@ def run(command):
 def main():
     if len(sys.argv) >= 3 and sys.argv[1] == "run":
         sys.exit(run(sys.argv[2:]))
+    if len(sys.argv) in (3, 4) and sys.argv[1] == "orca":
+        import orca_session
+        with ReaderDesktop() as desktop:
+            sys.exit(orca_session.main(sys.argv[2], desktop.env, *sys.argv[3:]))
     if len(sys.argv) == 3 and sys.argv[1] == "drill":
         import drill_over_bus
         with ReaderDesktop() as desktop:

@@ -2,10 +2,8 @@
 #include "ReaderEars.h"
 
 #include <QAccessible>
-#include <QApplication>
 #include <QMetaEnum>
 #include <QTest>
-#include <QWidget>
 
 namespace {
 
@@ -51,13 +49,10 @@ void Hear(QAccessibleEvent* event)
                              .arg(QString::fromLatin1(
                                       QMetaEnum::fromType<QAccessible::Event>().valueToKey(event->type())),
                                   object ? object->objectName() : QString(), name);
-    const bool focused = object && object == QApplication::focusWidget();
+    // Orca speaks no change of a name or a description: Qt's bridge sends the
+    // object with the change, not the text, which Orca cannot read.
     if (event->type() == QAccessible::Focus)
         Listening->heard << (description.isEmpty() ? name : name + QStringLiteral(" — ") + description);
-    else if (focused && event->type() == QAccessible::NameChanged)
-        Listening->heard << name;
-    else if (focused && event->type() == QAccessible::DescriptionChanged && !description.isEmpty())
-        Listening->heard << description;
 }
 
 }   // namespace

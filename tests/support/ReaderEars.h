@@ -4,10 +4,9 @@
 #include <QStringList>
 
 // What a screen reader hears of the program, from Qt's own accessibility
-// events as its AT-SPI bridge passes them on, spoken as Orca speaks them: the
-// control that takes the focus (its name, then its description), and the name
-// or the description of the control with the focus whenever it changes. One
-// set of ears at a time.
+// events as its AT-SPI bridge passes them on, spoken as Orca 43 speaks them:
+// the control that takes the focus, its name, then its description, and
+// nothing when a name changes. One set of ears at a time.
 class ReaderEars {
 public:
     ReaderEars();
