@@ -150,6 +150,7 @@ def drive(session):
     say("another period, and where am I", ["Down", "KP_Enter"], r"^Период: 30 дней combo box")
     say("Упражнение", ["Tab"], r"^Упражнение: оба combo box")
     say("Вопрос", ["Tab"], r"^Вопрос: виден и на слух combo box")
+    say("Лад", ["Tab"], r"^Лад: все combo box")
     say("the degrees' table", ["Tab"], r"^По ступеням")
     say("a row", ["Down"], r"ступень: (\d+ вопрос|вопросов не было)")
     say("the grid", ["Tab"], r"^Ошибки: спрошенная ступень по строкам")
