@@ -356,9 +356,11 @@ void PlaybackStream::Started(pa_stream* stream, void* self)
     Forget(pa_stream_update_timing_info(stream, &PlaybackStream::TimingUpdated, self));
 }
 
+// Only while it plays: a stream on its way up is written once the sink takes
+// it up, from where that puts its sounds.
 void PlaybackStream::WantsData(pa_stream*, size_t, void* self)
 {
     auto* playback = static_cast<PlaybackStream*>(self);
-    if (playback->timeline_.End() > playback->written_)
+    if (playback->state_ == State::Playing && playback->timeline_.End() > playback->written_)
         playback->Write(playback->written_);
 }

@@ -115,6 +115,16 @@ void AudioTest::noteAskedForWhileTheSoundsArePreparedStillSounds()
     QVERIFY2(onset >= 0, "nothing was heard");
     QTRY_VERIFY_WITH_TIMEOUT(Recorded() > onset + Rate / 2, 5000);
     QVERIFY2(Rms(onset, Rate / 2) > 500, "the recording is nearly silent");
+
+    // The next press cuts that first note at once, as on a stream long under way.
+    const qsizetype call = Recorded();
+    desktop_.PlaySound(ProgramSounds().at(2));
+    QTRY_VERIFY_WITH_TIMEOUT(Recorded() > call + Rate, 5000);
+    const SoundMatch next
+        = FindSound(recorder_->From(0), SamplesOf(ProgramSounds().at(2)), call, call + Rate / 2, Rate / 100, Rate / 50);
+    QVERIFY2(next.correlation > 0.9, "the next press was not heard");
+    qInfo("the next press: heard %.1f ms after its call", 1000.0 * double(next.at - call) / Rate);
+    QVERIFY2(next.at - call < Rate / 20, "the next press waited for the first note");
 }
 
 void AudioTest::preparedNotesReachTheAudioServer()
