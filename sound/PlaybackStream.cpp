@@ -17,11 +17,17 @@ namespace {
 // would keep an idle server waking every few milliseconds.
 constexpr pa_usec_t PlayingLatencyUs = 12 * PA_USEC_PER_MSEC;
 constexpr pa_usec_t IdleLatencyUs = 2 * PA_USEC_PER_SEC;
-// What is written ahead of the server at a time: a note in one piece.
+// What is written ahead of the server at a time: a note in one piece, its
+// first milliseconds in one of their own.
 constexpr pa_usec_t PieceUs = 2 * PA_USEC_PER_SEC;
+constexpr pa_usec_t FirstPieceUs = 20 * PA_USEC_PER_MSEC;
 // The stream is corked this long after the server has read its last sound,
 // time enough for the sink to play it; a corked stream keeps no sink running.
 constexpr pa_usec_t CorkAfterUs = 300 * PA_USEC_PER_MSEC;
+// While it plays, the server's figures are asked anew this often: carried on
+// from figures hundreds of milliseconds old, the estimate of where the sink
+// has rendered to falls behind it at times.
+constexpr pa_usec_t RefreshUs = 50 * PA_USEC_PER_MSEC;
 // A cut sound fades out this long under the next: short enough not to blur
 // the new attack, long enough to leave no click.
 constexpr int FadeMs = 8;
@@ -30,7 +36,7 @@ constexpr int FadeMs = 8;
 // recorder of its monitor what it was handed): a sound begins that far beyond
 // what is heard, and this much more for the way to the server and the
 // estimate's lag behind it, on a busy machine too.
-constexpr pa_usec_t MarginUs = 3 * PA_USEC_PER_MSEC;
+constexpr pa_usec_t MarginUs = 5 * PA_USEC_PER_MSEC;
 // A stream starts that far beyond what the sink has rendered, but no further
 // than this: a sink still far ahead under a longer latency another program
 // asked for takes it up after a rewind of its own reach, and this much silence
@@ -89,6 +95,8 @@ PlaybackStream::~PlaybackStream()
     Cancel(overCheck_);
     if (over_)
         api_->time_free(over_);
+    if (refresh_)
+        api_->time_free(refresh_);
     if (!stream_)
         return;
     pa_stream_set_state_callback(stream_, nullptr, nullptr);
@@ -214,21 +222,32 @@ void PlaybackStream::Learn(const pa_timing_info* timing)
 
 // Writes the frames from `from` on at their own place in the stream, as far as
 // the sounds go and at least over all the server still holds, so that nothing
-// written before plays on.
+// written before plays on. The first milliseconds go out before the rest is
+// mixed: a cut is written just beyond what the sink has rendered, and mixing
+// two seconds first would let the sink overtake it.
 void PlaybackStream::Write(qint64 from)
 {
     const qint64 until = std::max(written_, std::min(timeline_.End(), from + FramesIn(PieceUs)));
+    const qint64 first = std::min(until, from + FramesIn(FirstPieceUs));
+    if (WritePiece(from, first))
+        WritePiece(first, until);
+    // Not what is over before `from`: a cut may yet write anew from where the server reads.
+    timeline_.ForgetOver(now_);
+}
+
+bool PlaybackStream::WritePiece(qint64 from, qint64 until)
+{
     if (until <= from)
-        return;
+        return true;
     std::vector<float> samples(size_t(until - from) * size_t(channels_));
     timeline_.Render(from, samples);
     const auto frameBytes = int64_t(sizeof(float)) * channels_;
     if (pa_stream_write(stream_, samples.data(), samples.size() * sizeof(float), nullptr, from * frameBytes,
                         PA_SEEK_ABSOLUTE)
-        == 0)
-        written_ = until;
-    // Not what is over before `from`: a cut may yet write anew from where the server reads.
-    timeline_.ForgetOver(now_);
+        != 0)
+        return false;
+    written_ = std::max(written_, until);
+    return true;
 }
 
 // Uncorked only once the server has the short latency: under the idle one the
@@ -280,7 +299,26 @@ void PlaybackStream::Resume(bool dry)
         Forget(pa_stream_trigger(stream_, nullptr, nullptr));
     // Where the server reads is carried on from these figures.
     Forget(pa_stream_update_timing_info(stream_, &PlaybackStream::TimingUpdated, this));
+    KeepFiguresFresh();
     WatchForTheEnd();
+}
+
+void PlaybackStream::KeepFiguresFresh()
+{
+    const pa_usec_t at = pa_rtclock_now() + RefreshUs;
+    if (refresh_)
+        pa_context_rttime_restart(context_, refresh_, at);
+    else
+        refresh_ = pa_context_rttime_new(context_, at, &PlaybackStream::Refresh, this);
+}
+
+void PlaybackStream::Refresh(pa_mainloop_api*, pa_time_event*, const timeval*, void* self)
+{
+    auto* playback = static_cast<PlaybackStream*>(self);
+    if (playback->state_ != State::Playing)
+        return;
+    Forget(pa_stream_update_timing_info(playback->stream_, &PlaybackStream::TimingUpdated, playback));
+    playback->KeepFiguresFresh();
 }
 
 void PlaybackStream::WatchForTheEnd()

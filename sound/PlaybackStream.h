@@ -57,9 +57,12 @@ private:
     std::optional<qint64> HeardFrame() const;
     qint64 SinceFigures(const pa_timing_info& timing) const;
     void Write(qint64 from);
+    // Whether the server took it.
+    bool WritePiece(qint64 from, qint64 until);
     void StartFromRest();
     void Resume(bool dry);
     void WatchForTheEnd();
+    void KeepFiguresFresh();
     void Rest();
     qint64 FramesIn(pa_usec_t usec) const;
 
@@ -70,6 +73,7 @@ private:
     static void TimingUpdated(pa_stream* stream, int success, void* self);
     static void TakeUp(pa_stream* stream, int success, void* self);
     static void LatencySet(pa_stream* stream, int success, void* self);
+    static void Refresh(pa_mainloop_api* api, pa_time_event* event, const struct timeval* time, void* self);
     static void MaybeOver(pa_mainloop_api* api, pa_time_event* event, const struct timeval* time, void* self);
     static void OverChecked(pa_stream* stream, int success, void* self);
 
@@ -80,6 +84,7 @@ private:
     pa_mainloop_api* api_ = nullptr;
     pa_stream* stream_ = nullptr;
     pa_time_event* over_ = nullptr;
+    pa_time_event* refresh_ = nullptr;
     pa_operation* startAsk_ = nullptr;   // the latency, then the figures, asked on the way up
     pa_operation* overCheck_ = nullptr;
     SoundTimeline timeline_;

@@ -210,6 +210,11 @@ void AudioTest::cutsFadeOutWithoutAClickOrAGap()
     QTest::qWait(400);
     desktop_.PlayPhrase(cadence);
     QTest::qWait(3300);
+#ifdef __SANITIZE_ADDRESS__
+    // Played through, for the sanitizers; but a sanitized build's writes reach
+    // the server milliseconds late, so only an optimised one is measured.
+    QSKIP("the cuts are measured in an optimised build");
+#endif
 
     const std::vector<double> recording = recorder_->From(atStart);
     QList<std::vector<double>> sounds;

@@ -184,7 +184,7 @@ void SoundTimelineTest::shiftingMovesOnlyTheSoundsFromThere()
     for (int frame = 0; frame < 120; ++frame) {
         const float expected = frame < 30 ? Level((*before)[size_t(frame)])
             : frame >= 56 && frame < 76   ? Level((*first)[size_t(frame - 56)])
-            : frame >= 76                 ? Level((*second)[size_t(frame - 76)])
+            : frame >= 76 && frame < 116  ? Level((*second)[size_t(frame - 76)])
                                           : 0.0f;
         if (frame < 76 + Fade && frame >= 76)
             continue;   // the first fading out under the second
