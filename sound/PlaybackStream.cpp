@@ -192,11 +192,10 @@ std::optional<qint64> PlaybackStream::ReadFrame() const
 // The frame the sink plays now: what it has read less what it holds rendered.
 std::optional<qint64> PlaybackStream::HeardFrame() const
 {
-    const pa_timing_info* timing = pa_stream_get_timing_info(stream_);
-    if (!timing || timing->read_index_corrupt)
+    const std::optional<qint64> read = ReadFrame();
+    if (!read)
         return std::nullopt;
-    return timing->read_index / (qint64(sizeof(float)) * channels_) - FramesIn(timing->sink_usec)
-        + SinceFigures(*timing);
+    return *read - FramesIn(pa_stream_get_timing_info(stream_)->sink_usec);
 }
 
 qint64 PlaybackStream::SinceFigures(const pa_timing_info& timing) const
@@ -305,11 +304,15 @@ void PlaybackStream::Resume(bool dry)
 
 void PlaybackStream::KeepFiguresFresh()
 {
-    const pa_usec_t at = pa_rtclock_now() + RefreshUs;
-    if (refresh_)
-        pa_context_rttime_restart(context_, refresh_, at);
+    Schedule(refresh_, pa_rtclock_now() + RefreshUs, &PlaybackStream::Refresh);
+}
+
+void PlaybackStream::Schedule(pa_time_event*& event, pa_usec_t at, pa_time_event_cb_t callback)
+{
+    if (event)
+        pa_context_rttime_restart(context_, event, at);
     else
-        refresh_ = pa_context_rttime_new(context_, at, &PlaybackStream::Refresh, this);
+        event = pa_context_rttime_new(context_, at, callback, this);
 }
 
 void PlaybackStream::Refresh(pa_mainloop_api*, pa_time_event*, const timeval*, void* self)
@@ -324,11 +327,8 @@ void PlaybackStream::Refresh(pa_mainloop_api*, pa_time_event*, const timeval*, v
 void PlaybackStream::WatchForTheEnd()
 {
     const qint64 left = std::max<qint64>(0, std::max(timeline_.End(), written_) - ReadFrame().value_or(now_));
-    const pa_usec_t at = pa_rtclock_now() + pa_usec_t(left) * PA_USEC_PER_SEC / pa_usec_t(rate_) + CorkAfterUs;
-    if (over_)
-        pa_context_rttime_restart(context_, over_, at);
-    else
-        over_ = pa_context_rttime_new(context_, at, &PlaybackStream::MaybeOver, this);
+    Schedule(over_, pa_rtclock_now() + pa_usec_t(left) * PA_USEC_PER_SEC / pa_usec_t(rate_) + CorkAfterUs,
+             &PlaybackStream::MaybeOver);
 }
 
 // Decided on fresh figures: the local estimate runs on past a queue that ran dry.

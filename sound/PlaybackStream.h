@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <pulse/def.h>
+#include <pulse/mainloop-api.h>
 
 struct pa_context;
 struct pa_mainloop_api;
@@ -63,6 +64,8 @@ private:
     void Resume(bool dry);
     void WatchForTheEnd();
     void KeepFiguresFresh();
+    // Sets the timer `event` (made where there is none) to call `callback` at `at`.
+    void Schedule(pa_time_event*& event, pa_usec_t at, pa_time_event_cb_t callback);
     void Rest();
     qint64 FramesIn(pa_usec_t usec) const;
 
