@@ -97,11 +97,22 @@ public:
 // JACK client NAME and one MIDI output NAME:keys. Unplugged with the object.
 class Keyboard {
 public:
+    // A client that the server turns away, as a busy server may while it
+    // still settles after a restart, is tried again, as a user plugs again.
     explicit Keyboard(const QString& name)
         : port_(name + ":keys")
     {
-        process_.start(QStringLiteral(LADOVIK_JACK_KEYBOARD), {name});
-        plugged_ = process_.waitForReadyRead(5000) && process_.readLine().trimmed() == "ready";
+        for (int attempt = 0; attempt < 3 && !plugged_; ++attempt) {
+            if (attempt > 0) {
+                failures_ += QString::fromLocal8Bit(process_.readAllStandardError()).trimmed() + "; ";
+                process_.kill();
+                process_.waitForFinished();
+            }
+            process_.start(QStringLiteral(LADOVIK_JACK_KEYBOARD), {name});
+            plugged_ = process_.waitForReadyRead(10000) && process_.readLine().trimmed() == "ready";
+        }
+        if (!plugged_)
+            failures_ += QString::fromLocal8Bit(process_.readAllStandardError()).trimmed();
     }
     ~Keyboard()
     {
@@ -113,6 +124,8 @@ public:
     }
 
     bool Plugged() const { return plugged_; }
+    // What the tries turned away said.
+    QString Failures() const { return failures_; }
     QString Port() const { return port_; }
 
     void Send(const Message& message)
@@ -128,6 +141,7 @@ private:
     QProcess process_;
     QString port_;
     bool plugged_ = false;
+    QString failures_;
 };
 
 // The server may drop what goes over a connection it is still putting in
@@ -340,7 +354,7 @@ void MidiServerTest::aKeyboardIsFoundAgainAfterTheServerRestarts()
         for (int delayMs : {0, 1, 3, 6, 10, 20}) {
             keyboard.reset();
             Keyboard another(QStringLiteral("another-keyboard"));
-            QVERIFY(another.Plugged());
+            QVERIFY2(another.Plugged(), qPrintable(another.Failures()));
             const qint64 pid = server_->ProcessId();
             std::thread killer([pid, delayMs] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));

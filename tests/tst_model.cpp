@@ -73,6 +73,10 @@ struct Model {
     bool firstTry = false;
     bool fromQueue = false;   // the question posed came from the review queue
     int scaleMode = 0;   // "Лад", an item of ScaleModes
+    bool ear = false;   // "На слух": the question is played
+    bool cadence = false;   // "Перед вопросом": the cadence, else the tonic
+    bool posedCadence = false;   // as it was when the question was posed
+    int posedMode = 0;
 
     int TonicIndex() const { return tonicItems.indexOf(tonicText); }
     DrillMode Mode() const { return noteMode ? DrillMode::Note : DrillMode::Degree; }
@@ -109,6 +113,57 @@ QString KeySoundFile(int note)
     return "Sounds/" + SharpNames[note].toLower().replace('#', '_') + "1.wav";
 }
 
+// The cadence in major, I–IV–V–I, in every key from C to B: the chords the
+// drill played before it had modes, which "мажор" keeps note for note.
+const int MajorCadences[12][4][4] = {
+    {{48, 55, 60, 64}, {41, 57, 60, 65}, {43, 55, 59, 62}, {48, 55, 60, 64}},
+    {{49, 56, 61, 65}, {42, 58, 61, 66}, {44, 56, 60, 63}, {49, 56, 61, 65}},
+    {{50, 57, 62, 66}, {43, 59, 62, 67}, {45, 57, 61, 64}, {50, 57, 62, 66}},
+    {{51, 55, 58, 63}, {44, 56, 60, 63}, {46, 53, 58, 62}, {51, 55, 58, 63}},
+    {{52, 56, 59, 64}, {45, 57, 61, 64}, {47, 54, 59, 63}, {52, 56, 59, 64}},
+    {{41, 57, 60, 65}, {46, 58, 62, 65}, {48, 55, 60, 64}, {41, 57, 60, 65}},
+    {{42, 58, 61, 66}, {47, 59, 63, 66}, {49, 56, 61, 65}, {42, 58, 61, 66}},
+    {{43, 55, 59, 62}, {48, 55, 60, 64}, {50, 54, 57, 62}, {43, 55, 59, 62}},
+    {{44, 56, 60, 63}, {49, 56, 61, 65}, {51, 55, 58, 63}, {44, 56, 60, 63}},
+    {{45, 57, 61, 64}, {50, 57, 62, 66}, {52, 56, 59, 64}, {45, 57, 61, 64}},
+    {{46, 58, 62, 65}, {51, 58, 63, 67}, {41, 57, 60, 65}, {46, 58, 62, 65}},
+    {{47, 59, 63, 66}, {52, 59, 64, 68}, {42, 58, 61, 66}, {47, 59, 63, 66}},
+};
+
+// The ear mode's own file of a chord.
+QString ChordFile(const int (&notes)[4])
+{
+    return QString("EarSounds/chord-%1-%2-%3-%4.wav").arg(notes[0]).arg(notes[1]).arg(notes[2]).arg(notes[3]);
+}
+
+// A played note from middle C up: the keypad's file within its octave, else the ear mode's.
+QString NoteFile(int midi)
+{
+    return midi < 72 ? KeySoundFile(midi - 60) : QString("EarSounds/note%1.wav").arg(midi);
+}
+
+// Whether a sound played (a path) is the file expected; "EarSounds/chord-*"
+// stands for any chord, for the modes' cadences, which the rules' own tables
+// hold.
+bool SoundIs(const QString& played, const QString& expected)
+{
+    if (expected.endsWith('*'))
+        return played.contains("/" + expected.chopped(1));
+    return played == expected || played.endsWith("/" + expected);
+}
+
+// Whether a phrase as played ("<ms> <path>") is the one expected ("<ms> <file>").
+bool SamePhrase(const QStringList& played, const QStringList& expected)
+{
+    if (played.size() != expected.size())
+        return false;
+    for (qsizetype k = 0; k < played.size(); ++k)
+        if (played[k].section(' ', 0, 0) != expected[k].section(' ', 0, 0)
+            || !SoundIs(played[k].section(' ', 1), expected[k].section(' ', 1)))
+            return false;
+    return true;
+}
+
 QString TwoDigits(qint64 value)
 {
     return value < 10 ? "0" + QString::number(value) : QString::number(value);
@@ -143,6 +198,7 @@ enum class StepKind {
     TonicNotation,
     DegreeChoice,
     ScaleModeChoice,
+    EarOption,
     RepeatMistakes,
     DegreeSpelling,
     NoteNotation,
@@ -172,7 +228,7 @@ public:
     QString Summary() const
     {
         return QString("%1 sessions, %2 right and %3 wrong answers, %4 ticks in %5 s, %6 statistics shown, "
-                       "%7 errors reported, %8 questions back from the review queue")
+                       "%7 errors reported, %8 questions back from the review queue, %9 questions played")
             .arg(sessions_)
             .arg(rights_)
             .arg(wrongs_)
@@ -180,7 +236,8 @@ public:
             .arg(m_.now / 1000)
             .arg(m_.statisticsShown)
             .arg(m_.errors)
-            .arg(returns_);
+            .arg(returns_)
+            .arg(phrasesHeard_);
     }
 
     // The steps, one for each kind.
@@ -194,6 +251,7 @@ public:
     void ChooseTonicNotation() { SetNotation(Pick(3)); }
     void ChooseDegrees();
     void ChooseScaleMode();
+    void ChooseEarOption();
     void SwitchRepeats();
     void ChooseDegreeSpelling();
     void ChooseNoteNotation();
@@ -233,6 +291,8 @@ private:
     void LetTimePass(qint64 ms);
     void Tick();
     void SetNotation(int notation);
+    void ExpectQuestionPlayed(int startMs);
+    void CheckPhrases();
 
     std::mt19937 random_;
     FakeDesktop& desktop_;
@@ -245,6 +305,10 @@ private:
     int ticks_ = 0;
     int returns_ = 0;
     QString soundFault_;   // what a press played that it should not have
+    QStringList expectedPhrases_;   // the step's questions to be played, "<ms> <file>" joined by ", "
+    qsizetype phrasesSeen_ = 0;   // of the desktop's
+    int phrasesHeard_ = 0;
+    QString phraseFault_;   // the first phrase played that was not the one expected
 };
 
 struct StepKindEntry {
@@ -267,6 +331,7 @@ constexpr StepKindEntry StepKinds[] = {
     {StepKind::TonicNotation, "tonic notation", 1, &ModelRun::ChooseTonicNotation},
     {StepKind::DegreeChoice, "degrees asked", 1.5, &ModelRun::ChooseDegrees},
     {StepKind::ScaleModeChoice, "mode", 0.5, &ModelRun::ChooseScaleMode},
+    {StepKind::EarOption, "ear mode or what comes before the question", 0.5, &ModelRun::ChooseEarOption},
     {StepKind::RepeatMistakes, "repeat mistakes", 0.5, &ModelRun::SwitchRepeats},
     {StepKind::DegreeSpelling, "degree spelling", 1, &ModelRun::ChooseDegreeSpelling},
     {StepKind::NoteNotation, "note notation", 1, &ModelRun::ChooseNoteNotation},
@@ -313,6 +378,57 @@ QString NextItem(const Model& m)
 void ModelRun::Step(StepKind kind)
 {
     (this->*EntryOf(kind).step)();
+    CheckPhrases();
+}
+
+// The ear mode plays a question into a window in view, over a tonic the box
+// names: the tonic's note, or the cadence chosen when it was posed, then the
+// asked note at or above the tonic within the octave, 0.7 s later.
+void ModelRun::ExpectQuestionPlayed(int startMs)
+{
+    const int tonic = m_.TonicIndex();
+    if (!m_.ear || !m_.running || m_.hidden || tonic < 0)
+        return;
+    const int degree = m_.noteMode ? m_.question : ((m_.question - tonic) % 12 + 12) % 12;
+    QStringList sounds;
+    int at = startMs;
+    if (!m_.posedCadence) {
+        sounds << QString("%1 %2").arg(at).arg(KeySoundFile(tonic));
+    } else if (m_.posedMode == 0) {
+        for (const auto& chord : MajorCadences[tonic])
+            sounds << QString("%1 %2").arg(at).arg(ChordFile(chord)), at += 600;
+        at -= 600;
+    } else {
+        // The modes' cadences have three chords, the minor ones four.
+        const int chords = m_.posedMode <= 2 ? 4 : 3;
+        for (int k = 0; k < chords; ++k)
+            sounds << QString("%1 EarSounds/chord-*").arg(at), at += 600;
+        at -= 600;
+    }
+    sounds << QString("%1 %2").arg(at + 700).arg(NoteFile(60 + tonic + degree));
+    expectedPhrases_ << sounds.join(", ");
+}
+
+// The phrases handed to the desktop during the step, the empty ones that
+// silence left out, against those expected.
+void ModelRun::CheckPhrases()
+{
+    QStringList played;
+    for (; phrasesSeen_ < desktop_.phrases.size(); ++phrasesSeen_) {
+        QStringList sounds;
+        for (const TimedSound& sound : desktop_.phrases[phrasesSeen_])
+            sounds << QString("%1 %2").arg(sound.atMs).arg(sound.file);
+        if (!sounds.isEmpty())
+            played << sounds.join(", ");
+    }
+    bool same = played.size() == expectedPhrases_.size();
+    for (qsizetype k = 0; same && k < played.size(); ++k)
+        same = SamePhrase(played[k].split(", "), expectedPhrases_[k].split(", "));
+    if (!same && phraseFault_.isEmpty())
+        phraseFault_
+            = QString("played \"%1\" where \"%2\" was due").arg(played.join(" | "), expectedPhrases_.join(" | "));
+    phrasesHeard_ += int(played.size());
+    expectedPhrases_.clear();
 }
 
 // The questions a draw may settle on over `tonic`: those on a chosen degree
@@ -401,6 +517,8 @@ void ModelRun::Pose(int tonic, int question, bool fromQueue)
         m_.tonicText = m_.tonicItems[tonic];
     m_.question = question;
     m_.firstTry = true;
+    m_.posedCadence = m_.cadence;
+    m_.posedMode = m_.scaleMode;
     if (!m_.repeats)
         return;
     const AskedQuestion posed{m_.TonicIndex(), m_.Mode(), question};
@@ -459,6 +577,7 @@ void ModelRun::Start()
     }
     m_.item = m_.noteMode ? DegreeNames[m_.question] : BothNames[m_.question];
     m_.line = m_.tonicText + " : " + m_.item + " = ?";
+    ExpectQuestionPlayed(0);
 }
 
 void ModelRun::Stop(bool showStatistics)
@@ -507,6 +626,8 @@ void ModelRun::Answer(bool right)
             m_.line = m_.tonicText + " : " + m_.item + " = ?";
             if (m_.checks[5])
                 m_.hidden = true;
+            // After the keypad's own note, if it sounds, a second clear of it.
+            ExpectQuestionPlayed(m_.checks[6] ? 1000 : 0);
         } else {
             ++m_.wrong;
             // A second wrong answer leaves the mark's period running.
@@ -515,20 +636,25 @@ void ModelRun::Answer(bool right)
             m_.mark = true;
         }
     }
-    // The sounds a press plays: the alert where the tonic box names no tonic,
-    // the keypad's note where its sounds are on, and nothing else (the ear
-    // mode stays off in the walk).
+    // The sounds a press plays at once: the alert where the tonic box names
+    // no tonic, the next question's first sound where it is played without
+    // waiting, the keypad's note where its sounds are on, and nothing else.
     QStringList expected;
     if (tonic < 0)
         expected << FakeDesktop::AlertSound;
+    if (right && !expectedPhrases_.isEmpty())
+        for (const QString& sound : expectedPhrases_.back().split(", "))
+            if (sound.startsWith("0 "))
+                expected << sound.mid(2);
+    // With the question played, a degree's button sounds its note in the key.
     if (m_.checks[6])
-        expected << KeySoundFile(answer);
+        expected << (!m_.noteMode && m_.ear && tonic >= 0 ? NoteFile(60 + tonic + answer) : KeySoundFile(answer));
     const qsizetype before = desktop_.sounds.size();
     Form1->Keypad()[answer]->click();
     const QStringList played = desktop_.sounds.mid(before);
     bool asExpected = played.size() == expected.size();
     for (qsizetype k = 0; asExpected && k < played.size(); ++k)
-        asExpected = played[k] == expected[k] || played[k].endsWith("/" + expected[k]);
+        asExpected = SoundIs(played[k], expected[k]);
     if (!asExpected)
         soundFault_ = QString("pressing %1 played \"%2\"").arg(answer).arg(played.join(", "));
 }
@@ -605,8 +731,12 @@ void ModelRun::Tick()
         if (!convert(m_.period, value))
             return fail(m_.period);
         if (value == m_.reminder) {
+            const bool comesBack = m_.hidden;
             m_.reminder = 0;
             m_.hidden = false;
+            // After the reminder's signal, if it sounds.
+            if (comesBack)
+                ExpectQuestionPlayed(m_.checks[4] ? 700 : 0);
         }
     }
     m_.lastTickFailure.reset();
@@ -695,6 +825,20 @@ void ModelRun::ChooseScaleMode()
     Form3->ComboBox2->setCurrentIndex(Form3->ComboBox2->findText(ScaleModes[m_.scaleMode].first));
 }
 
+// "На слух" switched, or, while it is on, the tonic or the cadence chosen to
+// come before the question.
+void ModelRun::ChooseEarOption()
+{
+    const int choice = Pick(3);
+    if (choice == 0) {
+        Form3->CheckBox7->click();
+        m_.ear = !m_.ear;
+    } else if (m_.ear) {
+        ClickItem(Form3->RadioGroup4, choice - 1);
+        m_.cadence = choice == 2;
+    }
+}
+
 void ModelRun::SwitchRepeats()
 {
     Form3->CheckBox10->click();
@@ -730,6 +874,7 @@ void ModelRun::RestoreDefaults()
     m_.degrees = AllDegrees();
     m_.scaleMode = 0;
     m_.repeats = false;
+    m_.ear = m_.cadence = false;
 }
 
 void ModelRun::TypeTimeLimit()
@@ -761,6 +906,7 @@ void ModelRun::BringBackFromTray()
     else
         emit Form1->TrayIcon1->Click();
     m_.hidden = false;
+    ExpectQuestionPlayed(0);
 }
 
 void ModelRun::OpenMenuCommand()
@@ -809,6 +955,8 @@ void ModelRun::Check(int step, StepKind kind) const
     ok &= expect(Form3->RepeatsMistakes() == m_.repeats, "repeat mistakes");
     ok &= expect(Form3->ComboBox2->currentText() == ScaleModes[m_.scaleMode].first, "mode");
     ok &= expect(soundFault_.isEmpty(), qPrintable(soundFault_));
+    ok &= expect(Form3->PlaysQuestion() == m_.ear, "ear mode");
+    ok &= expect(phraseFault_.isEmpty(), qPrintable(phraseFault_));
     ok &= expect(Form1->Review.Entries() == m_.queue, "review queue");
     ok &= expect(Form1->ComboBox1->currentText() == m_.tonicText, "tonic box text");
     ok &= expect(Form1->Label7->text() == m_.line, "question line");
