@@ -20,6 +20,7 @@
 #include "tables/NameTables.h"
 #include "tables/SpokenNames.h"
 #include "widgets/CaptionedValue.h"
+#include "widgets/SpokenTextChanges.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -120,6 +121,7 @@ TForm1::TForm1(QWidget* owner)
     NameTonicItems();
     ComboBox1->SetTypedTextReading(&LatinLookAlikes);
     ComboBox1->lineEdit()->setAccessibleName(QStringLiteral("Тоника"));
+    SpeakReplacedTextAs(*ComboBox1->lineEdit(), SpokenNoteName);
     CaptionWithValue(*Label1, *ComboBox1, SpokenNoteName);
     // Orca says nothing of text the field gets back: the focus carries it.
     connect(ComboBox1, &ComboBox::Restored, this,

@@ -7,9 +7,12 @@
 #include "support/DrillDriver.h"
 #include "support/ProgramTest.h"
 #include "support/ReaderEars.h"
+#include "tables/SpokenNames.h"
+#include "widgets/SpokenTextChanges.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -113,6 +116,7 @@ private slots:
     void readerHearsTheTimeWithTheFocusOnStop();
     void statisticsSayTheirSummaryOnOk();
     void readerHearsEachValueOfASpinBox();
+    void replacedTextIsToldInWords();
     void focusComesBackFromADialog_data();
     void focusComesBackFromADialog();
 };
@@ -384,6 +388,26 @@ void ReaderTest::readerHearsEachValueOfASpinBox()
              QStringList({"ValueChanged Edit1: Продолжительность сессии, минут",
                           "ValueChanged Edit1: Продолжительность сессии, минут"}));
     QCOMPARE(QAccessible::queryAccessibleInterface(Form3->Edit1)->valueInterface()->currentValue().toInt(), 3);
+}
+
+// A text that fills a field at once, as an item chosen by the arrows in the
+// tonic box does, is told in words; a letter typed is told as typed.
+void ReaderTest::replacedTextIsToldInWords()
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QSKIP("Qt passes accessibility events on only with a display's bridge: tst_reader_on_bus runs this");
+    ReaderEars ears;
+    QVERIFY(ears.bridgeActive);
+    QLineEdit field;
+    SpeakReplacedTextAs(field, SpokenNoteName);
+    field.show();
+
+    field.setText(QStringLiteral("C#/Db"));
+    field.setText(QStringLiteral("D"));
+    field.clear();
+    QTest::keyClicks(&field, QStringLiteral("C#"));
+
+    QCOMPARE(ears.texts, QStringList({"до-диез или ре-бемоль", "ре", "C", "#"}));
 }
 
 void ReaderTest::focusComesBackFromADialog_data()

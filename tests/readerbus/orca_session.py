@@ -18,7 +18,7 @@ from drill_over_bus import DEGREES, NOTES, PIANO_KEYS, SHORT_DEGREES
 SKIPPED = 77
 QUESTION = re.compile(r"(?:Верно\. |Неверно, ошибок: \d+\. )?(.+?): ступень (.+?)\?")
 # "SPEECH OUTPUT: 'text'", then the voice, if any, that says it.
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\S+)?\s*(?:\{.*)?$")
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\S+)?\s*(?:\[?\{.*)?$")
 # Orca's settings: a voice that is never heard, and no sounds besides.
 PREFERENCES = """{
     "general": {"enableSpeech": true, "enableSound": false, "enableBraille": false,
@@ -224,6 +224,9 @@ def main(program, env, log_copy=None):
             session.step("Escape in the tonic box", ["Escape"], r"^Тоника: до push button")
             # Back to the tonic box, then on to Start over the option groups.
             session.step("Shift+Tab to the tonic box", ["shift+Tab"] * 4, r"^Тоника: до editable combo box")
+            # The arrows choose the tonic, spoken in words, not in signs.
+            session.step("Down in the tonic box", ["Down"], r"^до-диез или ре-бемоль$")
+            session.step("Up in the tonic box", ["Up"], r"^до$")
             for _ in range(6):
                 if session.step("Tab", ["Tab"], r"push button|radio button|combo box")[0].startswith("Start "):
                     break

@@ -53,6 +53,10 @@ void Hear(QAccessibleEvent* event)
     // object with the change, not the text, which Orca cannot read.
     if (event->type() == QAccessible::Focus)
         Listening->heard << (description.isEmpty() ? name : name + QStringLiteral(" — ") + description);
+    if (event->type() == QAccessible::TextUpdated)
+        Listening->texts << static_cast<QAccessibleTextUpdateEvent*>(event)->textInserted();
+    if (event->type() == QAccessible::TextInserted)
+        Listening->texts << static_cast<QAccessibleTextInsertEvent*>(event)->textInserted();
 }
 
 }   // namespace

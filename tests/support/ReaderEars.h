@@ -17,4 +17,5 @@ public:
     bool bridgeActive = false;   // whether Qt passes events on at all
     QStringList heard;   // what the reader says, an utterance a line
     QStringList events;   // every event the bridge passes on, as "<event> <object>: <its name>"
+    QStringList texts;   // the text told as inserted into an edit field, as Orca speaks it
 };
