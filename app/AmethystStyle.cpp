@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AmethystStyle.h"
 
-#include "platform/PngImage.h"
+#include "platform/PixelImage.h"
 #include "widgets/ComboBox.h"
 #include "widgets/UpDown.h"
 
@@ -51,8 +51,8 @@ namespace Colour {
     const QColor MarkedFace(0xfd, 0xe8, 0xea);
 }   // namespace Colour
 
-const QString CheckImage = QStringLiteral(":/icons/check.png");
-const QString ArrowImage = QStringLiteral(":/icons/arrow-down.png");
+const QString CheckImage = QStringLiteral(":/icons/check.pixels");
+const QString ArrowImage = QStringLiteral(":/icons/arrow-down.pixels");
 const QSize ArrowSize(7, 5);
 
 constexpr int IndicatorSize = 15;   // a 13-pixel face in a one-pixel border
@@ -109,7 +109,8 @@ const QPixmap& Image(QPixmap (&scales)[2], const QString& path, const QPainter& 
     const bool fine = painter.device() && painter.device()->devicePixelRatio() > 1;
     QPixmap& image = scales[fine];
     if (image.isNull()) {
-        image = ReadPng(fine ? QString(path).replace(QStringLiteral(".png"), QStringLiteral("@2x.png")) : path);
+        image = ReadPixelImage(fine ? QString(path).replace(QStringLiteral(".pixels"), QStringLiteral("@2x.pixels"))
+                                    : path);
         image.setDevicePixelRatio(fine ? 2 : 1);
     }
     return image;

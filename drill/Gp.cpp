@@ -12,7 +12,7 @@
 #include "platform/AfterFirstFrame.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
-#include "platform/PngImage.h"
+#include "platform/PixelImage.h"
 #include "platform/ShellOpen.h"
 #include "platform/Timer.h"
 #include "platform/TrayIcon.h"
@@ -84,8 +84,8 @@ TForm1::TForm1(QWidget* owner)
     // plugin installed what the files are. The icon at 64 pixels, as title
     // bars, task switchers and the notification area show it; the desktop
     // entry's icon serves larger places.
-    setWindowIcon(ReadPng(QStringLiteral(":/icons/ladovik-64.png")));
-    Image1->setPixmap(ReadPng(QStringLiteral(":/icons/wrong-answer.png")));
+    setWindowIcon(ReadPixelImage(QStringLiteral(":/icons/ladovik-64.pixels")));
+    Image1->setPixmap(ReadPixelImage(QStringLiteral(":/icons/wrong-answer.pixels")));
     TrayIcon1->SetIcon(windowIcon());
     // The dialogs show the program's icon without loading a copy each.
     QApplication::setWindowIcon(windowIcon());
