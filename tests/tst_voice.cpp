@@ -112,7 +112,7 @@ void VoiceTest::SessionAsking(int degree, bool noteDrill)
 void VoiceTest::Sing(const std::vector<float>& sound)
 {
     singer_->Play(sound);
-    singer_->Drain();
+    QVERIFY(QTest::qWaitFor([this] { return singer_->Drained(); }, 30000));
     QTest::qWait(SettleMs);
 }
 

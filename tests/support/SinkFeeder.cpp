@@ -7,7 +7,6 @@
 #include <pulse/simple.h>
 
 #include <algorithm>
-#include <chrono>
 
 namespace {
 
@@ -53,16 +52,10 @@ std::size_t SinkFeeder::Play(const std::vector<float>& samples)
     return first;
 }
 
-void SinkFeeder::Drain()
+bool SinkFeeder::Drained() const
 {
-    for (;;) {
-        {
-            const std::lock_guard lock(mutex_);
-            if (waiting_.empty() || !stream_ || !failure_.isEmpty())
-                return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    const std::lock_guard lock(mutex_);
+    return waiting_.empty() || !stream_;
 }
 
 double SinkFeeder::SoundsAtMs(std::size_t index) const

@@ -29,8 +29,8 @@ public:
     // Plays the samples after what is still to be played; returns at once
     // with the number of the first of them among every sample fed.
     std::size_t Play(const std::vector<float>& samples);
-    // Waits until everything handed over has been written to the server.
-    void Drain();
+    // Whether everything handed over has been written to the server.
+    bool Drained() const;
     // When sample `index` of all fed reached the sink; negative until it is written.
     double SoundsAtMs(std::size_t index) const;
 
