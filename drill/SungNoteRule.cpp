@@ -73,7 +73,8 @@ QString NoteWithCents(const HeardPitch& pitch)
 QString DecibelText(double db)
 {
     const long whole = std::lround(db);
-    return (whole < 0 ? QStringLiteral("\u2212") : QString()) + QString::number(std::abs(whole)) + QStringLiteral(" дБ");
+    return (whole < 0 ? QStringLiteral("\u2212") : QString()) + QString::number(std::abs(whole))
+        + QStringLiteral(" дБ");
 }
 
 double GateFromSilence(const std::vector<double>& levelsDb)

@@ -132,8 +132,8 @@ void SungNoteRuleTest::gateFromSilence_data()
 
     QTest::newRow("an even hiss") << QList<double>{-60, -60, -60} << -45.0;
     // Power, not decibels, is averaged: one loud frame in ten lifts the floor to -50 dB.
-    QTest::newRow("a click in the silence") << QList<double>{-40, -120, -120, -120, -120, -120, -120, -120, -120, -120}
-                                           << -35.0;
+    QTest::newRow("a click in the silence")
+        << QList<double>{-40, -120, -120, -120, -120, -120, -120, -120, -120, -120} << -35.0;
     QTest::newRow("digital silence") << QList<double>{-300, -300} << -85.0;
     QTest::newRow("nothing measured") << QList<double>{} << -85.0;
 }
@@ -156,29 +156,28 @@ void SungNoteRuleTest::sungStretchesAnswer_data()
     QTest::newRow("a held E4") << Stretches{{600, Hz(64)}} << 40 << any << QList<int>{4};
     QTest::newRow("held two seconds, still once") << Stretches{{2000, Hz(64)}} << 40 << any << QList<int>{4};
     QTest::newRow("E then G, legato") << Stretches{{400, Hz(64)}, {400, Hz(67)}} << 40 << any << QList<int>{4, 7};
-    QTest::newRow("E, a breath, E again") << Stretches{{400, Hz(64)}, Silence(120), {400, Hz(64)}} << 40 << any
-                                          << QList<int>{4, 4};
-    QTest::newRow("E with a dropout is one note") << Stretches{{400, Hz(64)}, Silence(40), {400, Hz(64)}} << 40 << any
-                                                  << QList<int>{4};
-    QTest::newRow("E, a slip to F, E again") << Stretches{{400, Hz(64)}, {60, Hz(65)}, {400, Hz(64)}} << 40 << any
-                                             << QList<int>{4};
-    QTest::newRow("E, then F held after a slip") << Stretches{{400, Hz(64)}, {400, Hz(65)}} << 40 << any
-                                                 << QList<int>{4, 5};
-    QTest::newRow("vibrato of ±30 cents")
-        << Stretches{{800, Hz(57), -20, 30}} << 40 << any << QList<int>{9};
+    QTest::newRow("E, a breath, E again")
+        << Stretches{{400, Hz(64)}, Silence(120), {400, Hz(64)}} << 40 << any << QList<int>{4, 4};
+    QTest::newRow("E with a dropout is one note")
+        << Stretches{{400, Hz(64)}, Silence(40), {400, Hz(64)}} << 40 << any << QList<int>{4};
+    QTest::newRow("E, a slip to F, E again")
+        << Stretches{{400, Hz(64)}, {60, Hz(65)}, {400, Hz(64)}} << 40 << any << QList<int>{4};
+    QTest::newRow("E, then F held after a slip")
+        << Stretches{{400, Hz(64)}, {400, Hz(65)}} << 40 << any << QList<int>{4, 5};
+    QTest::newRow("vibrato of ±30 cents") << Stretches{{800, Hz(57), -20, 30}} << 40 << any << QList<int>{9};
     QTest::newRow("vibrato, strict") << Stretches{{800, Hz(57), -20, 30}} << 25 << any << QList<int>{9};
     QTest::newRow("octave errors change nothing")
         << Stretches{{800, Hz(43), -20, 0, 0, true}} << 40 << any << QList<int>{7};
     QTest::newRow("85 Hz, a low voice") << Stretches{{600, 85.0}} << 50 << VoiceRange::Low << QList<int>{5};
-    QTest::newRow("a glide of an octave a second") << Stretches{{1500, Hz(55), -20, 0, 1200}} << 50 << any
-                                                   << QList<int>{};
+    QTest::newRow("a glide of an octave a second")
+        << Stretches{{1500, Hz(55), -20, 0, 1200}} << 50 << any << QList<int>{};
     QTest::newRow("a glide that comes to rest on D")
         << Stretches{{500, Hz(55), -20, 0, 1400}, {400, Hz(62)}} << 40 << any << QList<int>{2};
     QTest::newRow("under the gate") << Stretches{{800, Hz(64), -55}} << 40 << any << QList<int>{};
     QTest::newRow("unsure pitch: noise") << Stretches{{800, Hz(64), -20, 0, 0, false, 0.5}} << 40 << any
                                          << QList<int>{};
-    QTest::newRow("too short: a syllable") << Stretches{{130, Hz(64)}, Silence(100), {120, Hz(60)}} << 40 << any
-                                           << QList<int>{};
+    QTest::newRow("too short: a syllable")
+        << Stretches{{130, Hz(64)}, Silence(100), {120, Hz(60)}} << 40 << any << QList<int>{};
     QTest::newRow("45 cents sharp, ±40") << Stretches{{600, Hz(64, 45)}} << 40 << any << QList<int>{};
     QTest::newRow("45 cents sharp, ±50") << Stretches{{600, Hz(64, 45)}} << 50 << any << QList<int>{4};
     QTest::newRow("30 cents flat, ±25") << Stretches{{600, Hz(64, -30)}} << 25 << any << QList<int>{};
@@ -206,7 +205,8 @@ void SungNoteRuleTest::aNoteAnswersOnceItHasHeldItsTime()
     const QList<Heard> answers = Feed(judge, {Silence(300), {500, Hz(62, 20)}});
     QCOMPARE(answers.size(), 1);
     const double held = answers[0].atMs - 300;
-    QVERIFY2(held >= SungNoteJudge::HoldMs && held < SungNoteJudge::HoldMs + HopMs + 1, qPrintable(QString::number(held)));
+    QVERIFY2(held >= SungNoteJudge::HoldMs && held < SungNoteJudge::HoldMs + HopMs + 1,
+             qPrintable(QString::number(held)));
     QCOMPARE(std::lround(answers[0].cents), 20L);
 }
 
@@ -217,11 +217,11 @@ void SungNoteRuleTest::ownSoundAndWhatFollowsItAnswerNothing_data()
     QTest::addColumn<QList<int>>("answers");
 
     // From 300 ms on; the window reaches SpanMs back, the mute 200 ms past the sound.
-    QTest::newRow("a note under the program's sound") << 1500.0 << Stretches{{1000, Hz(60)}, Silence(500)}
-                                                      << QList<int>{};
+    QTest::newRow("a note under the program's sound")
+        << 1500.0 << Stretches{{1000, Hz(60)}, Silence(500)} << QList<int>{};
     QTest::newRow("a note begun under it, held past it") << 1000.0 << Stretches{{1500, Hz(60)}} << QList<int>{0};
-    QTest::newRow("within 200 ms after it") << 1000.0 << Stretches{Silence(700), {250, Hz(60)}, Silence(500)}
-                                            << QList<int>{};
+    QTest::newRow("within 200 ms after it")
+        << 1000.0 << Stretches{Silence(700), {250, Hz(60)}, Silence(500)} << QList<int>{};
     QTest::newRow("once 200 ms have passed") << 1000.0 << Stretches{Silence(700), {600, Hz(60)}} << QList<int>{0};
 }
 
