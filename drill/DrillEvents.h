@@ -30,7 +30,7 @@ struct JudgedAnswer {
     AnswerInput input = AnswerInput::Click;
     bool fromReview = false;   // asked again from the review queue of mistakes
     ScaleMode scaleMode = ScaleMode::Major;   // the mode the question was played in
-    std::optional<double> cents;   // a sung answer's: how far off the exact pitch of its note
+    std::optional<double> cents = std::nullopt;   // a sung answer's: how far off the exact pitch of its note
 };
 
 // How a session ended.

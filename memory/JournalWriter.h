@@ -41,7 +41,7 @@ struct AnswerRow {
     bool fromReview = false;
     bool firstAttempt = true;   // the question's first answer; else a correction of a miss
     const char* scale = "major";   // the mode it was played in
-    std::optional<double> cents;   // a sung answer's: off the exact pitch of its note
+    std::optional<double> cents = std::nullopt;   // a sung answer's: off the exact pitch of its note
 };
 
 class JournalWriter : public QObject {

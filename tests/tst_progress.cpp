@@ -345,6 +345,7 @@ void ProgressTest::anOlderJournalIsGroupedOnceUpgraded()
         database.setDatabaseName(path);
         QVERIFY(database.open());
         QSqlQuery query(database);
+        QVERIFY(query.exec("ALTER TABLE answers DROP COLUMN cents"));
         QVERIFY(query.exec("ALTER TABLE answers DROP COLUMN scale"));
         QVERIFY(query.exec("ALTER TABLE answers DROP COLUMN question_id"));
         QVERIFY(query.exec("PRAGMA user_version=2"));

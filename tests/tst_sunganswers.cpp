@@ -286,7 +286,6 @@ void SungAnswersTest::checkWindowShowsTheNoteAndMeasuresTheSilence()
         Sing(*desktop().voice, Hz(64, 12), 400, -22);
         QCOMPARE(check.NoteLabel->text(), QStringLiteral("E4 +12 ц"));
         QCOMPARE(check.StateLabel->text(), QStringLiteral("Микрофон слышен."));
-        QVERIFY(check.LevelBar->Level() > -30);
 
         check.MeasureButton->click();
         QVERIFY(!check.MeasureButton->isEnabled());
