@@ -119,6 +119,9 @@ void GrabSinging(const QString& folder)
     note.ms = 1500;
     Form3->CheckBox12->setChecked(true);
     GrabDialog(*Form3, folder, "settings-voice");
+    // The microphone opened with the option, the session running; a null
+    // sink's monitor hands its first blocks over late.
+    QTest::qWait(2500);
     singer.Play(SungSounds::Sung(note, SinkFeeder::Rate, 1));
     QTest::qWait(1000);
     Grab(*Form1, folder, "drill-voice");
