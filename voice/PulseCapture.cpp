@@ -161,8 +161,10 @@ void PulseCapture::ContextChanged(pa_context* context, void* self)
     auto* capture = static_cast<PulseCapture*>(self);
     switch (pa_context_get_state(context)) {
     case PA_CONTEXT_READY:
-        pa_context_subscribe(context, pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SOURCE | PA_SUBSCRIPTION_MASK_SERVER),
-                             nullptr, nullptr);
+        if (pa_operation* subscribing = pa_context_subscribe(
+                context, pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SOURCE | PA_SUBSCRIPTION_MASK_SERVER), nullptr,
+                nullptr))
+            pa_operation_unref(subscribing);
         capture->OpenStream();
         break;
     case PA_CONTEXT_FAILED:
