@@ -2,6 +2,7 @@
 #include "RealDesktop.h"
 
 #include "midi/SystemMidiInput.h"
+#include "sound/WaveSound.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -43,19 +45,44 @@ QWidget* WindowInView()
 
 }   // namespace
 
-RealDesktop::RealDesktop(QString soundModulePath)
+RealDesktop::RealDesktop(QString soundModulePath, QString voiceModulePath)
     : soundModulePath_(std::move(soundModulePath))
+    , voiceModulePath_(std::move(voiceModulePath))
 {
 }
 
 void RealDesktop::PlaySound(const QString& path)
 {
+    HearOwnSound({{0, path}});
     Player().Play(path);
 }
 
 void RealDesktop::PlayPhrase(const SoundPhrase& phrase)
 {
+    HearOwnSound(phrase);
     Player().PlayPhrase(phrase);
+}
+
+// The microphone may hear the speakers: while a sound of the program's own
+// plays, a listening input takes nothing it hears for a sung note. A sound's
+// length is read once, and only while someone listens.
+void RealDesktop::HearOwnSound(const SoundPhrase& phrase)
+{
+    voices_.removeAll(nullptr);
+    if (voices_.isEmpty())
+        return;
+    const double now = SteadyNowMs();
+    double until = ownSoundUntilMs_->load();
+    for (const TimedSound& sound : phrase) {
+        auto length = soundLengthsMs_.find(sound.file);
+        if (length == soundLengthsMs_.end()) {
+            const std::optional<WaveSound> wave = ReadWaveFile(sound.file);
+            // What cannot be read gives the alert sound, which is short.
+            length = soundLengthsMs_.insert(sound.file, wave ? 1000.0 * double(wave->Frames()) / wave->rate : 500.0);
+        }
+        until = std::max(until, now + sound.atMs + *length);
+    }
+    ownSoundUntilMs_->store(until);
 }
 
 void RealDesktop::PlayAlertSound()
@@ -160,4 +187,12 @@ QString RealDesktop::AskSavePath(const QString& title, const QString& suggested,
 std::unique_ptr<MidiInput> RealDesktop::ListenToMidi(int (*translate)(const unsigned char*, std::size_t))
 {
     return std::make_unique<SystemMidiInput>(DefaultMidiModulePath(), translate);
+}
+
+std::unique_ptr<VoiceInput> RealDesktop::ListenToVoice()
+{
+    auto input
+        = std::make_unique<SystemVoiceInput>(voiceModulePath_, [until = ownSoundUntilMs_] { return until->load(); });
+    voices_.append(input.get());
+    return input;
 }

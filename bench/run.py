@@ -19,7 +19,11 @@ Usage: bench/run.py BUILD_DIR [--runs N] [--idle-seconds S] [--sound-runs N] [--
 7. the recordings of the sound tests: the energy above 6 kHz around cuts and
    how soon a cutting press is heard, and the tonic-to-note gap of 30 phrases
    with a recorder of high latency attached (their own private audio servers);
-8. the progress window opened on a journal of 100,000 answers over 365 days,
+8. sung answers through a private PulseAudio server whose null sink's monitor
+   is the microphone: from the start of each made-up sung note to its answer,
+   the pitch-class accuracy over the set, the processor time while listening
+   and the resident memory it adds (bench/voice_answers.cpp);
+9. the progress window opened on a journal of 100,000 answers over 365 days,
    and a period chosen in it; then one answer of a running session with the
    window open on "всё время" against the same with it closed, in turns: to
    the judgement drawn, and to the journal written and every window drawn.
@@ -359,6 +363,11 @@ def main():
         if audio:
             audio.terminate()
             audio.wait()
+
+    voice = os.path.join(build, "bench", "ladovik_bench_voice")
+    if os.path.exists(voice):
+        sys.stdout.flush()
+        subprocess.run([voice], check=True, cwd=os.path.join(build, "bench"), stderr=subprocess.DEVNULL)
 
     progress = os.path.join(build, "bench", "ladovik_bench_progress")
     if os.path.exists(progress):

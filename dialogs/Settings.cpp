@@ -1,13 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Settings.h"
 
+#include "BuildInfo.h"
+
 #include "app/Application.h"
 #include "tables/NameTables.h"
 #include "tables/SpokenNames.h"
 
+#include <cmath>
+
 TForm3* Form3 = nullptr;
 
 namespace {
+
+// The strictness's items, in cents.
+constexpr int StrictnessCents[] = {25, 40, 50};
+constexpr int DefaultStrictnessItem = 1;
+// A gate beyond these was not measured in a room.
+constexpr double QuietestGateDb = -85;
+constexpr double LoudestGateDb = -10;
 
 // The notation groups list their items in NoteNotation's order; one with no
 // item selected reads as its last item.
@@ -53,6 +64,20 @@ TForm3::TForm3(QWidget* owner)
     for (RadioGroup* group : findChildren<RadioGroup*>())
         connect(group, &RadioGroup::ItemClick, this, &TForm3::OptionChanged);
     connect(ComboBox2, &QComboBox::currentIndexChanged, this, &TForm3::OptionChanged);
+
+    BindHandler(Button5, &QPushButton::clicked, this, &TForm3::Button5Click);
+    for (QComboBox* box : {static_cast<QComboBox*>(ComboBox3), static_cast<QComboBox*>(ComboBox4)}) {
+        connect(box, &QComboBox::currentIndexChanged, this, &TForm3::OptionChanged);
+        connect(box, &QComboBox::currentIndexChanged, this, &TForm3::SingingChanged);
+    }
+    connect(CheckBox12, &QCheckBox::toggled, this, &TForm3::SingingChanged);
+    if (!LADOVIK_VOICE) {
+        // Shown all the same, so that the learner learns why it cannot be had.
+        for (QWidget* control : GroupBox5->findChildren<QWidget*>())
+            control->setEnabled(false);
+        GroupBox5->setToolTip(
+            QStringLiteral("Эта сборка программы не слушает микрофон: она собрана без модуля ответа голосом."));
+    }
     for (QLineEdit* edit : {static_cast<QLineEdit*>(Edit1), static_cast<QLineEdit*>(Edit2)})
         connect(edit, &QLineEdit::textChanged, this, &TForm3::OptionChanged);
 }
@@ -132,6 +157,35 @@ void TForm3::Button1Click()
     RadioGroup4->SetItemIndex(0);
     RadioGroup5->SetItemIndex(0);
     CheckBox11->setChecked(false);
+    CheckBox12->setChecked(false);
+    ComboBox3->SetItemIndex(int(VoiceRange::Any));
+    ComboBox4->SetItemIndex(DefaultStrictnessItem);
+}
+
+// "Проверить микрофон…"
+void TForm3::Button5Click()
+{
+    emit MicrophoneCheckRequested();
+}
+
+SungNoteRules TForm3::SingingRules() const
+{
+    SungNoteRules rules;
+    rules.range = VoiceRange(std::max(ComboBox3->currentIndex(), 0));
+    rules.toleranceCents = StrictnessCents[std::clamp(ComboBox4->currentIndex(), 0, 2)];
+    rules.gateDb = voiceGateMeasured_.value_or(DefaultGateDb);
+    return rules;
+}
+
+bool TForm3::SetVoiceGate(double gateDb)
+{
+    if (!std::isfinite(gateDb) || gateDb < QuietestGateDb || gateDb > LoudestGateDb)
+        return false;
+    voiceGateMeasured_ = gateDb;
+    GateLabel->setText(QStringLiteral("Порог шума: ") + DecibelText(gateDb));
+    emit SingingChanged();
+    emit OptionChanged();
+    return true;
 }
 
 void TForm3::Button2Click()

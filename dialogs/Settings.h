@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <optional>
 
 // The settings dialog: its controls are the program's only store of options.
 // The readers below name what a control means; each reads it as it is now.
@@ -43,6 +44,14 @@ public:
     // "Лад": the items follow ScaleMode's order.
     ScaleMode ChosenScaleMode() const override { return ScaleMode(std::max(ComboBox2->currentIndex(), 0)); }
     bool RepeatsMistakes() const override { return CheckBox10->isChecked(); }
+    // "Ответ голосом": "Отвечать, напевая ноту", the range, the strictness and
+    // the noise gate that the check of the microphone measured.
+    bool AnswersBySinging() const override { return CheckBox12->isEnabled() && CheckBox12->isChecked(); }
+    SungNoteRules SingingRules() const override;
+    // The gate measured over a silence; none until one was.
+    std::optional<double> MeasuredVoiceGate() const { return voiceGateMeasured_; }
+    // Sets the gate measured, or remembered; false where it is out of reach.
+    bool SetVoiceGate(double gateDb);
     // The degree boxes by degree index: "1", "1#/2b" … "7".
     QList<QCheckBox*> DegreeBoxes() const;
     // Checks exactly these degrees; none checks all.
@@ -59,6 +68,7 @@ public:
     void Button2Click();
     void Button3Click();
     void Button4Click();
+    void Button5Click();
 
 signals:
     // Another notation of the tonic names was chosen.
@@ -71,6 +81,13 @@ signals:
     void RepeatsMistakesSwitched();
     // Any option but the journal's own changed, after the dialog's own handlers ran.
     void OptionChanged();
+    // "Ответ голосом", its range, strictness or gate changed.
+    void SingingChanged();
+    // "Проверить микрофон…"
+    void MicrophoneCheckRequested();
+
+private:
+    std::optional<double> voiceGateMeasured_;
 };
 
 extern TForm3* Form3;

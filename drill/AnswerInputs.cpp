@@ -11,18 +11,21 @@
 #include "platform/Desktop.h"
 #include "platform/Timer.h"
 #include "platform/WindowState.h"
+#include "voice/VoiceInput.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QWindow>
 
-AnswerInputs::AnswerInputs(TForm1& window, std::function<bool()> replay, std::function<bool()> tellTime)
+AnswerInputs::AnswerInputs(TForm1& window, std::function<bool()> replay, std::function<bool()> tellTime,
+                           SingingRules singing)
     : QObject(&window)
     , window_(window)
     , replay_(std::move(replay))
     , tellTime_(std::move(tellTime))
     , pressedLook_(new Timer(PressedLookMs, this))
+    , singing_(std::move(singing))
 {
     connect(pressedLook_, &Timer::Tick, this, &AnswerInputs::EndPressedLook);
     for (QPushButton* button : window_.Keypad())
@@ -73,13 +76,58 @@ void AnswerInputs::AnswerNote(int pitchClass)
     Answer(pitchClass, AnswerInput::MidiNote);
 }
 
+// The microphone is open only while it may answer: a session with the option
+// on. The indicator shows whenever the option is on.
+void AnswerInputs::FollowSinging()
+{
+    const std::optional<SungNoteRules> rules = singing_();
+    if (!rules) {
+        voice_.reset();
+        window_.VoiceMark->ShowWaiting();
+        return;
+    }
+    if (!voice_) {
+        voice_ = CurrentDesktop().ListenToVoice();
+        connect(voice_.get(), &VoiceInput::Sung, this, &AnswerInputs::AnswerSung);
+        connect(voice_.get(), &VoiceInput::Heard, this, &AnswerInputs::ShowHeard);
+        connect(voice_.get(), &VoiceInput::StateChanged, this, &AnswerInputs::ShowCaptureState);
+        window_.VoiceMark->ShowListening();
+    }
+    voice_->SetRules(*rules);
+}
+
+void AnswerInputs::AnswerSung(int pitchClass, double cents)
+{
+    if (!IsShowing(window_) || QApplication::activeModalWidget())
+        return;
+    Answer(pitchClass, AnswerInput::Voice, cents);
+}
+
+void AnswerInputs::ShowHeard(double levelDb, double hz)
+{
+    if (!voice_)
+        return;
+    window_.VoiceMark->ShowLevel(levelDb, voice_->Rules().gateDb);
+    if (hz > 0)
+        window_.VoiceMark->ShowHeard(NoteWithCents(NearestNote(hz)));
+}
+
+void AnswerInputs::ShowCaptureState(CaptureState state)
+{
+    const QString trouble = CaptureTrouble(state);
+    if (trouble.isEmpty())
+        window_.VoiceMark->ShowListening();
+    else
+        window_.VoiceMark->ShowTrouble(CaptureStatus(state), trouble);
+}
+
 // Clicks the button as the mouse does: judged at once, and shown pressed for a moment.
-bool AnswerInputs::Answer(int answer, AnswerInput input)
+bool AnswerInputs::Answer(int answer, AnswerInput input, std::optional<double> cents)
 {
     QPushButton* button = KeypadButton(answer);
     if (!button || !button->isEnabled())
         return false;
-    window_.ClickKeypadButton(button, input);
+    window_.ClickKeypadButton(button, input, cents);
     EndPressedLook();
     shownPressed_ = button;
     button->setDown(true);

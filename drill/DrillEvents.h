@@ -4,6 +4,7 @@
 #include "drill/DrillRules.h"
 #include "drill/Modes.h"
 
+#include <optional>
 
 // What the drill window tells its listeners. Times are milliseconds of the
 // program's monotonic clock (CurrentClock().NowMs()).
@@ -13,6 +14,7 @@ enum class AnswerInput {
     Click,   // the mouse, or Space and Enter on a focused keypad button
     PianoKey,   // a key of the computer keyboard's piano row
     MidiNote,   // a note-on of a MIDI keyboard
+    Voice,   // a note sung into the microphone
 };
 
 // One judged answer.
@@ -28,6 +30,7 @@ struct JudgedAnswer {
     AnswerInput input = AnswerInput::Click;
     bool fromReview = false;   // asked again from the review queue of mistakes
     ScaleMode scaleMode = ScaleMode::Major;   // the mode the question was played in
+    std::optional<double> cents = std::nullopt;   // a sung answer's: how far off the exact pitch of its note
 };
 
 // How a session ended.

@@ -4,6 +4,7 @@
 #include "drill/DrillRules.h"
 #include "drill/EarRules.h"
 #include "drill/Modes.h"
+#include "drill/SungNoteRule.h"
 #include "tables/NameTables.h"
 
 #include <QString>
@@ -39,4 +40,7 @@ public:
     virtual DegreeSet ChosenDegrees() const = 0;
     virtual ScaleMode ChosenScaleMode() const = 0;
     virtual bool RepeatsMistakes() const = 0;
+    // "Ответ голосом": sung notes answer during a session, judged by these rules.
+    virtual bool AnswersBySinging() const = 0;
+    virtual SungNoteRules SingingRules() const = 0;
 };

@@ -68,7 +68,8 @@ std::optional<AnswerOutcome> DrillSession::Answer(int answer, AnswerInput input,
                       choice.byEarOnly,
                       input,
                       posed_.fromReview,
-                      posed_.scaleMode};
+                      posed_.scaleMode,
+                      std::nullopt};
     const bool right = outcome.judged.right;
     // Counted in the key and mode the question was asked in, and only while the
     // cadence is to fade: answers heard after a cadence every time do not tell

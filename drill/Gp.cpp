@@ -109,8 +109,13 @@ TForm1::TForm1(QWidget* owner)
     BindHandler(TrayIcon1, &TrayIcon::Click, this, &TForm1::TrayIcon1Click);
     BindHandler(N5, &QAction::triggered, this, &TForm1::TrayIcon1Click);
     BindHandler(N1, &QAction::triggered, this, &TForm1::N1Click);
-    new AnswerInputs(
-        *this, [this] { return ReplayKeyPress(); }, [this] { return TimeKeyPress(); });
+    inputs_ = new AnswerInputs(
+        *this, [this] { return ReplayKeyPress(); }, [this] { return TimeKeyPress(); },
+        [this]() -> std::optional<SungNoteRules> {
+            if (!Options().AnswersBySinging() || !SessionRunning())
+                return std::nullopt;
+            return Options().SingingRules();
+        });
     // For a screen reader: what each control is, and what has just happened.
     NameKeypad();
     NameByCaption(*Label3, *Label4);
@@ -197,6 +202,8 @@ void TForm1::StartSession()
     SetModeControlsEnabled(false);
     ShowQuestion(FirstItemText(AskNote ? DrillMode::Note : DrillMode::Degree, Question));
     reader_->Pose(SpokenQuestionNow());
+    // Listening before the question plays, so that the microphone is deaf to it.
+    inputs_->FollowSinging();
     PlayQuestion(0);
     announcedStart_ = true;
     emit SessionStarted(Now());
@@ -218,6 +225,7 @@ void TForm1::StopSession()
     Label6->setText(QStringLiteral("0"));
     SetModeControlsEnabled(true);
     reader_->Idle();
+    inputs_->FollowSinging();
     AnnounceEnd(endReason_);
     emit SessionStatistics(clockText, figures, Options().StatisticsAtStop());
 }
@@ -406,11 +414,19 @@ void TForm1::RadioGroup1Click()
 
 // Another input ends in the button's own click, as the mouse's does; the
 // handler hears which input it was.
-void TForm1::ClickKeypadButton(QPushButton* button, AnswerInput input)
+void TForm1::ClickKeypadButton(QPushButton* button, AnswerInput input, std::optional<double> cents)
 {
     answerInput_ = input;
+    answerCents_ = cents;
     button->click();
     answerInput_ = AnswerInput::Click;
+    answerCents_.reset();
+}
+
+void TForm1::SingingChanged()
+{
+    VoiceMark->setVisible(Options().AnswersBySinging());
+    inputs_->FollowSinging();
 }
 
 void TForm1::KeypadButtonClick(QPushButton* button)
@@ -476,7 +492,9 @@ bool TForm1::CheckAnswer(DrillMode mode, int answer)
     }
     // The focus moves on with the judgement, so that no keypad button keeps it.
     reader_->Judged(right, WrongCount, SpokenQuestionNow());
-    emit AnswerJudged(outcome->judged);
+    JudgedAnswer judged = outcome->judged;
+    judged.cents = answerCents_;
+    emit AnswerJudged(judged);
     return right;
 }
 

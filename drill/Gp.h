@@ -10,6 +10,9 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <optional>
+
+class AnswerInputs;
 class DrillOptions;
 class ReaderAnnouncer;
 class Timer;
@@ -65,8 +68,11 @@ public:
     bool ReplayKeyPress();
     bool TimeKeyPress();
 
-    // Clicks a keypad button as the mouse does, for another input.
-    void ClickKeypadButton(QPushButton* button, AnswerInput input);
+    // Clicks a keypad button as the mouse does, for another input; a sung
+    // note says how far off its pitch it was.
+    void ClickKeypadButton(QPushButton* button, AnswerInput input, std::optional<double> cents = std::nullopt);
+    // "Ответ голосом" or its rules changed: the indicator and the microphone follow.
+    void SingingChanged();
     // Clicks Button1 for the clock's time limit or the settings dialog, which
     // end a session in their own ways.
     void ClickButton1For(SessionEnd reason);
@@ -131,6 +137,8 @@ private:
 
     const DrillOptions* options_ = nullptr;
     AnswerInput answerInput_ = AnswerInput::Click;   // of the click being handled
+    std::optional<double> answerCents_;   // of the sung note being handled
+    AnswerInputs* inputs_ = nullptr;
     QString questionTonic_;   // the question posed, as its line names it
     QString questionItem_;
     SessionEnd endReason_ = SessionEnd::Stop;   // of the click of Button1 being handled

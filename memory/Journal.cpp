@@ -23,6 +23,8 @@ const char* InputName(AnswerInput input)
         return "piano key";
     case AnswerInput::MidiNote:
         return "midi";
+    case AnswerInput::Voice:
+        return "voice";
     }
     return "";
 }
@@ -147,7 +149,8 @@ void Journal::AnswerJudged(const JudgedAnswer& answer)
                         InputName(answer.input),
                         answer.fromReview,
                         firstAttempt,
-                        ScaleModeWord(answer.scaleMode)};
+                        ScaleModeWord(answer.scaleMode),
+                        answer.cents};
     QMetaObject::invokeMethod(Writer(), [writer = writer_, row] { writer->WriteAnswer(row); });
     SaveReviewQueue();
 }

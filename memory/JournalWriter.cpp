@@ -71,6 +71,11 @@ const QStringList MigrationSteps[] = {
         // choice, every question was asked in major.
         "ALTER TABLE answers ADD COLUMN scale TEXT NOT NULL DEFAULT 'major'",
     },
+    {
+        // A sung answer ("voice"): how many cents its note lay off the exact
+        // pitch. NULL for every other input, and for the answers before.
+        "ALTER TABLE answers ADD COLUMN cents REAL",
+    },
 };
 constexpr int StepCount = int(std::size(MigrationSteps));
 static_assert(StepCount == JournalWriter::SchemaVersion);
@@ -212,15 +217,16 @@ bool JournalWriter::Do(const AnswerRow& answer)
         return false;
     const bool opensQuestion = answer.firstAttempt || question_ < 0;
     qint64 id = -1;
-    if (!Run(QStringLiteral(
-                 "INSERT INTO answers (session_id, posed_utc_ms, answered_utc_ms, answer_ms, tonic, mode, "
-                 "item, answer, right, by_ear, input, from_review, scale, question_id) VALUES (?, ?, ?, ?, ?, ?, ?, "
-                 "?, ?, ?, ?, ?, ?, CASE WHEN ? THEN (SELECT coalesce(max(id), 0) + 1 FROM answers) ELSE ? END)"),
-             {session_, answer.posedUtcMs, answer.answeredUtcMs, answer.answerMs, answer.tonic,
-              QString::fromLatin1(answer.mode), answer.item, answer.answer, answer.right, answer.byEar,
-              QString::fromLatin1(answer.input), answer.fromReview, QString::fromLatin1(answer.scale), opensQuestion,
-              question_},
-             &id))
+    if (!Run(
+            QStringLiteral(
+                "INSERT INTO answers (session_id, posed_utc_ms, answered_utc_ms, answer_ms, tonic, mode, "
+                "item, answer, right, by_ear, input, from_review, scale, cents, question_id) VALUES (?, ?, ?, ?, ?, ?, "
+                "?, ?, ?, ?, ?, ?, ?, ?, CASE WHEN ? THEN (SELECT coalesce(max(id), 0) + 1 FROM answers) ELSE ? END)"),
+            {session_, answer.posedUtcMs, answer.answeredUtcMs, answer.answerMs, answer.tonic,
+             QString::fromLatin1(answer.mode), answer.item, answer.answer, answer.right, answer.byEar,
+             QString::fromLatin1(answer.input), answer.fromReview, QString::fromLatin1(answer.scale),
+             answer.cents ? QVariant(*answer.cents) : QVariant(QMetaType(QMetaType::Double)), opensQuestion, question_},
+            &id))
         return false;
     if (opensQuestion)
         question_ = id;

@@ -41,6 +41,7 @@ struct AnswerRow {
     bool fromReview = false;
     bool firstAttempt = true;   // the question's first answer; else a correction of a miss
     const char* scale = "major";   // the mode it was played in
+    std::optional<double> cents = std::nullopt;   // a sung answer's: off the exact pitch of its note
 };
 
 class JournalWriter : public QObject {
@@ -48,7 +49,7 @@ class JournalWriter : public QObject {
 
 public:
     // The version of the journal's tables that this program writes.
-    static constexpr int SchemaVersion = 4;
+    static constexpr int SchemaVersion = 5;
 
     explicit JournalWriter(QString path);
     ~JournalWriter() override;

@@ -11,6 +11,7 @@
 
 class MidiInput;
 class QWidget;
+class VoiceInput;
 
 // What the program asks of the desktop it runs on. The real desktop and the
 // recording fake of the tests are the two implementations; InstallDesktop picks one.
@@ -68,6 +69,10 @@ public:
     // in later, for as long as the input lives; `translate` says what a message
     // means (see MidiInput).
     virtual std::unique_ptr<MidiInput> ListenToMidi(int (*translate)(const unsigned char*, std::size_t)) = 0;
+
+    // Listens to the desktop's microphone for as long as the input lives,
+    // deaf to the desktop's own sounds while they play (see VoiceInput).
+    virtual std::unique_ptr<VoiceInput> ListenToVoice() = 0;
 };
 
 // The desktop in use; the program's start-up installs the real one.

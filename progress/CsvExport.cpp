@@ -132,6 +132,8 @@ QString InputWords(const QString& input)
         return QStringLiteral("клавиатура компьютера");
     if (input == u"midi")
         return QStringLiteral("MIDI-клавиатура");
+    if (input == u"voice")
+        return QStringLiteral("голос");
     return input;
 }
 

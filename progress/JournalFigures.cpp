@@ -34,6 +34,19 @@ QString ScaleModeIndex(int version)
     return index + QStringLiteral(" ELSE %1 END").arg(ScaleModeCount);
 }
 
+// The index of an answer's input in SQL, in AnswerInput's order; one past them
+// for a word the program does not know.
+QString InputIndex()
+{
+    return QStringLiteral("CASE input WHEN 'click' THEN %1 WHEN 'piano key' THEN %2 WHEN 'midi' THEN %3"
+                          " WHEN 'voice' THEN %4 ELSE %5 END")
+        .arg(int(AnswerInput::Click))
+        .arg(int(AnswerInput::PianoKey))
+        .arg(int(AnswerInput::MidiNote))
+        .arg(int(AnswerInput::Voice))
+        .arg(int(AnswerInput::Voice) + 1);
+}
+
 // Whole local days since the epoch.
 qint64 LocalDay(qint64 utcMs, qint64 offsetMs)
 {
@@ -100,9 +113,9 @@ public:
 
         bool operator==(const Scope& other) const
         {
-            return std::tie(period, start, session, filter.mode, filter.byEar, filter.scaleMode, offsetMs)
+            return std::tie(period, start, session, filter.mode, filter.byEar, filter.scaleMode, filter.input, offsetMs)
                 == std::tie(other.period, other.start, other.session, other.filter.mode, other.filter.byEar,
-                            other.filter.scaleMode, other.offsetMs);
+                            other.filter.scaleMode, other.filter.input, other.offsetMs);
         }
     };
 
@@ -169,7 +182,8 @@ private:
             && (!scope_.start || question.posedUtcMs >= *scope_.start)
             && (!scope_.filter.mode || question.mode == *scope_.filter.mode)
             && (!scope_.filter.byEar || question.byEar == *scope_.filter.byEar)
-            && (!scope_.filter.scaleMode || question.scaleMode == *scope_.filter.scaleMode);
+            && (!scope_.filter.scaleMode || question.scaleMode == *scope_.filter.scaleMode)
+            && (!scope_.filter.input || question.input == int(*scope_.filter.input));
     }
 
     const Scope scope_;
@@ -232,12 +246,14 @@ bool JournalAnswers::Read()
                 QStringLiteral("SELECT id, session_id, posed_utc_ms, %1, answer_ms + 4294967296 * ("
                                " CASE WHEN mode = 'degree' THEN (item - tonic + 12) % 12 ELSE item END"
                                " + 16 * CASE WHEN mode = 'degree' THEN answer ELSE (answer - tonic + 12) % 12 END"
-                               " + 256 * (right <> 0) + 512 * (by_ear <> 0) + 1024 * (mode = 'note') + 2048 * (%3))"
+                               " + 256 * (right <> 0) + 512 * (by_ear <> 0) + 1024 * (mode = 'note') + 2048 * (%3)"
+                               " + 16384 * (%4))"
                                " FROM answers WHERE id > %2 AND tonic BETWEEN 0 AND 11 AND item BETWEEN 0 AND 11"
                                " AND answer BETWEEN 0 AND 11 AND answer_ms BETWEEN 0 AND 4294967295 ORDER BY id")
                     .arg(questionId)
                     .arg(lastId_)
-                    .arg(ScaleModeIndex(version))))
+                    .arg(ScaleModeIndex(version))
+                    .arg(InputIndex())))
             return false;
         while (query.next()) {
             const qint64 packed = query.value(4).toLongLong();
@@ -248,7 +264,8 @@ bool JournalAnswers::Read()
             asked.asked = int(flags & 15);
             asked.mode = flags & 1024 ? DrillMode::Note : DrillMode::Degree;
             asked.byEar = flags & 512;
-            asked.scaleMode = ScaleMode(flags >> 11);
+            asked.scaleMode = ScaleMode((flags >> 11) & 7);
+            asked.input = int((flags >> 14) & 7);
             Answer answer;
             answer.answerMs = packed & 0xffffffff;
             answer.answered = int((flags >> 4) & 15);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "drill/DrillEvents.h"
 #include "drill/DrillRules.h"
 #include "drill/Modes.h"
 
@@ -21,11 +22,12 @@
 enum class Period { ThisSession, Today, Week, Month, All };
 
 // Which questions count: of one drill or both, asked by sight or by ear or
-// both, played in one mode or in any.
+// both, played in one mode or in any, first answered by one input or by any.
 struct AnswerFilter {
     std::optional<DrillMode> mode;
     std::optional<bool> byEar;
     std::optional<ScaleMode> scaleMode;
+    std::optional<AnswerInput> input;
 };
 
 // The questions of one degree, or of one day.
@@ -105,6 +107,7 @@ private:
         DrillMode mode = DrillMode::Degree;
         bool byEar = false;
         ScaleMode scaleMode = ScaleMode::Major;
+        int input = 0;   // of its first answer, an AnswerInput; one past them where the journal's word is unknown
         bool solved = false;   // by the answers read so far
         qint64 lastMs = 0;   // the time of its latest answer read so far
     };

@@ -188,7 +188,8 @@ ProgressWindow::ProgressWindow(Journal& journal, QString chartModulePath, std::f
     CaptionWithValue(*DrillLabel, *DrillBox);
     CaptionWithValue(*AskedLabel, *AskedBox);
     CaptionWithValue(*ScaleLabel, *ScaleBox);
-    for (QComboBox* box : {PeriodBox, DrillBox, AskedBox, ScaleBox})
+    CaptionWithValue(*InputLabel, *InputBox);
+    for (QComboBox* box : {PeriodBox, DrillBox, AskedBox, ScaleBox, InputBox})
         BindHandler(box, &QComboBox::currentIndexChanged, this, &ProgressWindow::Refresh);
     BindHandler(ExportButton, &QPushButton::clicked, this, &ProgressWindow::ExportButtonClick);
     BindHandler(ClearButton, &QPushButton::clicked, this, &ProgressWindow::ClearButtonClick);
@@ -305,6 +306,9 @@ AnswerFilter ProgressWindow::Filter() const
     // After "все", the modes in the settings' order.
     if (ScaleBox->currentIndex() > 0)
         filter.scaleMode = ScaleMode(ScaleBox->currentIndex() - 1);
+    // After "любой", the inputs in AnswerInput's order.
+    if (InputBox->currentIndex() > 0)
+        filter.input = AnswerInput(InputBox->currentIndex() - 1);
     return filter;
 }
 

@@ -50,6 +50,22 @@ Option ChosenDegrees(const QString& key)
             }};
 }
 
+// The noise gate the check of the microphone measured, in dB; empty until it was.
+Option VoiceGate(const QString& key)
+{
+    return {key,
+            [] {
+                const std::optional<double> gate = Form3->MeasuredVoiceGate();
+                return QVariant(gate ? QString::number(*gate, 'f', 1) : QString());
+            },
+            [](const QVariant& value) {
+                const QString text = value.toString();
+                bool ok = false;
+                const double gate = text.toDouble(&ok);
+                return text.isEmpty() || (ok && Form3->SetVoiceGate(gate));
+            }};
+}
+
 }   // namespace
 
 std::vector<Option> ProgramOptions()
@@ -74,6 +90,10 @@ std::vector<Option> ProgramOptions()
         GroupOption("settings/beforeQuestion", Form3->RadioGroup4),
         GroupOption("settings/questionRegister", Form3->RadioGroup5),
         CheckOption("settings/resolveAfterMiss", Form3->CheckBox11),
+        CheckOption("settings/answerBySinging", Form3->CheckBox12),
+        ItemOption("settings/voiceRange", Form3->ComboBox3),
+        ItemOption("settings/voiceStrictness", Form3->ComboBox4),
+        VoiceGate("settings/voiceGateDb"),
         GroupOption("drill/tonicKind", Form1->RadioGroup1),
         GroupOption("drill/mode", Form1->RadioGroup2),
         ItemOption("drill/tonic", Form1->ComboBox1),

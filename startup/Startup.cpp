@@ -6,6 +6,7 @@
 #include "app/RealDesktop.h"
 #include "app/StyleManager.h"
 #include "dialogs/About.h"
+#include "dialogs/MicrophoneCheck.h"
 #include "dialogs/Settings.h"
 #include "dialogs/Stat.h"
 #include "drill/Gp.h"
@@ -31,6 +32,18 @@ int RunEntryRoutine(const std::function<void()>& steps)
 
 namespace {
 
+// "Проверить микрофон…": the window is made when first asked for, over the
+// settings dialog; the gate it measures is the dialog's.
+void CheckMicrophone()
+{
+    static QPointer<MicrophoneCheck> window;
+    if (!window) {
+        window = new MicrophoneCheck([] { return Form3->SingingRules(); }, Form3);
+        QObject::connect(window, &MicrophoneCheck::GateMeasured, Form3, &TForm3::SetVoiceGate);
+    }
+    ShowModal(*window);
+}
+
 // What one window asks of another goes through here, so that no window knows
 // the others: the menu opens the dialogs, the stop routine fills the
 // statistics, the settings dialog's changes reach the drill window.
@@ -47,6 +60,8 @@ void ConnectWindows()
                      });
     QObject::connect(Form3, &TForm3::TonicNotationChanged, Form1, &TForm1::TonicNotationChanged);
     QObject::connect(Form3, &TForm3::ByEarOnlyChanged, Form1, &TForm1::ShowAskedItem);
+    QObject::connect(Form3, &TForm3::SingingChanged, Form1, &TForm1::SingingChanged);
+    QObject::connect(Form3, &TForm3::MicrophoneCheckRequested, Form3, [] { CheckMicrophone(); });
 }
 
 // The remembered options are restored before anything follows their changes.

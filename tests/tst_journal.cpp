@@ -4,7 +4,9 @@
 #include "memory/JournalWriter.h"
 #include "midi/MidiInput.h"
 #include "support/DrillDriver.h"
+#include "support/FakeDesktop.h"
 #include "support/ProgramTest.h"
+#include "voice/VoiceInput.h"
 
 #include <QDirIterator>
 #include <QJsonDocument>
@@ -17,6 +19,7 @@
 #include <QSqlRecord>
 #include <QtTest>
 
+#include <cmath>
 #include <thread>
 
 namespace {
@@ -136,6 +139,7 @@ private slots:
     void theReviewQueueIsKeptAcrossARestart();
     void aJournalOfTheFirstVersionIsBroughtUpToDate();
     void aJournalOfTheLastVersionGroupsItsAnswersIntoQuestions();
+    void aSungAnswerIsKeptWithItsCents();
 
 private:
     QString JournalFile() const { return userFolders().Data() + "/ladovik/journal.sqlite"; }
@@ -399,8 +403,8 @@ void JournalTest::aJournalOfTheFirstVersionIsBroughtUpToDate()
 
     QCOMPARE(JournalRows(journal, "PRAGMA user_version"), QStringList({QString::number(JournalWriter::SchemaVersion)}));
     // Asked before there was a choice of mode: in major.
-    QCOMPARE(JournalRows(journal, "SELECT id, item, from_review, question_id, scale FROM answers ORDER BY id"),
-             QStringList({"1 4 0 1 major", "2 5 0 2 major"}));
+    QCOMPARE(JournalRows(journal, "SELECT id, item, from_review, question_id, scale, cents FROM answers ORDER BY id"),
+             QStringList({"1 4 0 1 major NULL", "2 5 0 2 major NULL"}));
     QCOMPARE(JournalRows(journal, "SELECT count(*) FROM review_queue"), QStringList({"0"}));
     QVERIFY(desktop().messages.isEmpty());
 }
@@ -438,6 +442,26 @@ void JournalTest::aJournalOfTheLastVersionGroupsItsAnswersIntoQuestions()
     QCOMPARE(JournalRows(journal, "SELECT id, question_id FROM answers ORDER BY id"),
              QStringList({"1 1", "2 2", "3 2", "4 4", "5 2", "6 4", "7 7", "8 8", "9 9", "10 10"}));
     QVERIFY(desktop().messages.isEmpty());
+}
+
+// The input "voice", and how far off its note the learner sang; a click keeps no cents.
+void JournalTest::aSungAnswerIsKeptWithItsCents()
+{
+    Form3->CheckBox9->setChecked(true);
+    Form3->CheckBox12->setChecked(true);
+    PoseOverC(true, 9);
+    QVERIFY(desktop().voice);
+    std::thread module([this] {
+        for (double at = 0; at < 500; at += 10)
+            desktop().voice->Deliver({at, 40, 440 * std::exp2(-0.17 / 12), 0.95, -20});
+    });
+    module.join();
+    QTRY_COMPARE(Form1->CorrectCount, 1);
+    Press(Form1->Question);
+    Form1->Button1->click();
+    Restart();
+    QCOMPARE(JournalRows(JournalFile(), "SELECT input, right, round(cents) FROM answers ORDER BY id"),
+             QStringList({"voice 1 -17", "click 1 NULL"}));
 }
 
 QTEST_MAIN(JournalTest)

@@ -26,10 +26,11 @@ void WriteFixture(const QString& path)
     JournalWriter writer(path);
     qint64 posed = 0;
     auto answer = [&writer, &posed](qint64 at, int tonic, const char* mode, int item, int answer, bool right, int ms,
-                                    bool byEar, bool first, const char* scale = "major") {
+                                    bool byEar, bool first, const char* scale = "major", const char* input = "click") {
         if (first)
             posed = at - ms;
-        writer.WriteAnswer({posed, at, ms, tonic, mode, item, answer, right, byEar, "click", false, first, scale});
+        const std::optional<double> cents = input == std::string("voice") ? std::optional(12.5) : std::nullopt;
+        writer.WriteAnswer({posed, at, ms, tonic, mode, item, answer, right, byEar, input, false, first, scale, cents});
     };
     writer.StartSession(Now - 10 * Day, "{}");
     answer(Now - 10 * Day + 1000, 0, "degree", 4, 4, true, 1000, false, true);   // E over C: 3, right
@@ -37,11 +38,11 @@ void WriteFixture(const QString& path)
     answer(Now - 10 * Day + 7000, 2, "degree", 0, 10, true, 5000, false, false);
     writer.EndSession(Now - 10 * Day + 8000, "stop");
     writer.StartSession(Now - 3600 * 1000, "{}");
-    // 3 over D, heard in D minor: F taken, a 2#/3b
-    answer(Now - 3000 * 1000, 2, "note", 4, 5, false, 1500, true, true, "natural minor");
-    answer(Now - 3000 * 1000 + 1000, 2, "note", 4, 7, false, 2500, true, false, "natural minor");   // G: a 4
-    answer(Now - 3000 * 1000 + 1500, 2, "note", 4, 6, true, 3000, true, false, "natural minor");
-    answer(Now - 2980 * 1000, 0, "note", 10, 10, true, 700, false, true);   // 6#/7b over C
+    // 3 over D, heard in D minor and sung: F taken, a 2#/3b
+    answer(Now - 3000 * 1000, 2, "note", 4, 5, false, 1500, true, true, "natural minor", "voice");
+    answer(Now - 3000 * 1000 + 1000, 2, "note", 4, 7, false, 2500, true, false, "natural minor", "voice");   // G: a 4
+    answer(Now - 3000 * 1000 + 1500, 2, "note", 4, 6, true, 3000, true, false, "natural minor", "click");
+    answer(Now - 2980 * 1000, 0, "note", 10, 10, true, 700, false, true, "major", "midi");   // 6#/7b over C
     answer(Now - 2970 * 1000, 0, "degree", 4, 5, false, 2000, false, true);   // E over C taken for 4, left
     writer.Close();
 }
@@ -134,32 +135,39 @@ void ProgressTest::questionsAreCountedNotAnswers_data()
     QTest::addColumn<int>("mode");   // -1 both, else a DrillMode
     QTest::addColumn<int>("byEar");   // -1 both
     QTest::addColumn<int>("scale");   // -1 any mode, else a ScaleMode
+    QTest::addColumn<int>("input");   // -1 any input, else the AnswerInput of the question's first answer
     // Per degree 4 ("3") and 10 ("6#/7b"): questions, right at the first
     // try, solved, median ms to the right answer, answers, wrong answers.
     QTest::addColumn<QList<int>>("three");
     QTest::addColumn<QList<int>>("sixSharp");
-    QTest::newRow("all") << Period::All << -1 << -1 << -1 << QList<int>{3, 1, 2, 2000, 5, 3}
+    QTest::newRow("all") << Period::All << -1 << -1 << -1 << -1 << QList<int>{3, 1, 2, 2000, 5, 3}
                          << QList<int>{2, 1, 2, 2850, 3, 1};
-    QTest::newRow("30 days") << Period::Month << -1 << -1 << -1 << QList<int>{3, 1, 2, 2000, 5, 3}
+    QTest::newRow("30 days") << Period::Month << -1 << -1 << -1 << -1 << QList<int>{3, 1, 2, 2000, 5, 3}
                              << QList<int>{2, 1, 2, 2850, 3, 1};
-    QTest::newRow("7 days") << Period::Week << -1 << -1 << -1 << QList<int>{2, 0, 1, 3000, 4, 3}
+    QTest::newRow("7 days") << Period::Week << -1 << -1 << -1 << -1 << QList<int>{2, 0, 1, 3000, 4, 3}
                             << QList<int>{1, 1, 1, 700, 1, 0};
-    QTest::newRow("today") << Period::Today << -1 << -1 << -1 << QList<int>{2, 0, 1, 3000, 4, 3}
+    QTest::newRow("today") << Period::Today << -1 << -1 << -1 << -1 << QList<int>{2, 0, 1, 3000, 4, 3}
                            << QList<int>{1, 1, 1, 700, 1, 0};
-    QTest::newRow("the degree drill") << Period::All << int(DrillMode::Degree) << -1 << -1
+    QTest::newRow("the degree drill") << Period::All << int(DrillMode::Degree) << -1 << -1 << -1
                                       << QList<int>{2, 1, 1, 1000, 2, 1} << QList<int>{1, 0, 1, 5000, 2, 1};
-    QTest::newRow("the note drill") << Period::All << int(DrillMode::Note) << -1 << -1
+    QTest::newRow("the note drill") << Period::All << int(DrillMode::Note) << -1 << -1 << -1
                                     << QList<int>{1, 0, 1, 3000, 3, 2} << QList<int>{1, 1, 1, 700, 1, 0};
-    QTest::newRow("by ear") << Period::All << -1 << 1 << -1 << QList<int>{1, 0, 1, 3000, 3, 2}
+    QTest::newRow("by ear") << Period::All << -1 << 1 << -1 << -1 << QList<int>{1, 0, 1, 3000, 3, 2}
                             << QList<int>{0, 0, 0, 0, 0, 0};
-    QTest::newRow("by sight") << Period::All << -1 << 0 << -1 << QList<int>{2, 1, 1, 1000, 2, 1}
+    QTest::newRow("by sight") << Period::All << -1 << 0 << -1 << -1 << QList<int>{2, 1, 1, 1000, 2, 1}
                               << QList<int>{2, 1, 2, 2850, 3, 1};
-    QTest::newRow("in major") << Period::All << -1 << -1 << int(ScaleMode::Major) << QList<int>{2, 1, 1, 1000, 2, 1}
-                              << QList<int>{2, 1, 2, 2850, 3, 1};
-    QTest::newRow("in natural minor") << Period::All << -1 << -1 << int(ScaleMode::NaturalMinor)
+    QTest::newRow("in major") << Period::All << -1 << -1 << int(ScaleMode::Major) << -1
+                              << QList<int>{2, 1, 1, 1000, 2, 1} << QList<int>{2, 1, 2, 2850, 3, 1};
+    QTest::newRow("in natural minor") << Period::All << -1 << -1 << int(ScaleMode::NaturalMinor) << -1
                                       << QList<int>{1, 0, 1, 3000, 3, 2} << QList<int>{0, 0, 0, 0, 0, 0};
-    QTest::newRow("in dorian: none") << Period::All << -1 << -1 << int(ScaleMode::Dorian)
+    QTest::newRow("in dorian: none") << Period::All << -1 << -1 << int(ScaleMode::Dorian) << -1
                                      << QList<int>{0, 0, 0, 0, 0, 0} << QList<int>{0, 0, 0, 0, 0, 0};
+    QTest::newRow("sung") << Period::All << -1 << -1 << -1 << int(AnswerInput::Voice) << QList<int>{1, 0, 1, 3000, 3, 2}
+                          << QList<int>{0, 0, 0, 0, 0, 0};
+    QTest::newRow("on a MIDI keyboard") << Period::All << -1 << -1 << -1 << int(AnswerInput::MidiNote)
+                                        << QList<int>{0, 0, 0, 0, 0, 0} << QList<int>{1, 1, 1, 700, 1, 0};
+    QTest::newRow("clicked") << Period::All << -1 << -1 << -1 << int(AnswerInput::Click)
+                             << QList<int>{2, 1, 1, 1000, 2, 1} << QList<int>{1, 0, 1, 5000, 2, 1};
 }
 
 void ProgressTest::questionsAreCountedNotAnswers()
@@ -168,6 +176,7 @@ void ProgressTest::questionsAreCountedNotAnswers()
     QFETCH(int, mode);
     QFETCH(int, byEar);
     QFETCH(int, scale);
+    QFETCH(int, input);
     QFETCH(QList<int>, three);
     QFETCH(QList<int>, sixSharp);
     AnswerFilter filter;
@@ -177,6 +186,8 @@ void ProgressTest::questionsAreCountedNotAnswers()
         filter.byEar = byEar == 1;
     if (scale >= 0)
         filter.scaleMode = ScaleMode(scale);
+    if (input >= 0)
+        filter.input = AnswerInput(input);
     const JournalFigures figures = ReadJournalFigures(journal_, period, filter, Now);
     QVERIFY(figures.readable);
     for (const auto& [degree, expected] : {std::pair{4, three}, std::pair{10, sixSharp}}) {
@@ -334,6 +345,7 @@ void ProgressTest::anOlderJournalIsGroupedOnceUpgraded()
         database.setDatabaseName(path);
         QVERIFY(database.open());
         QSqlQuery query(database);
+        QVERIFY(query.exec("ALTER TABLE answers DROP COLUMN cents"));
         QVERIFY(query.exec("ALTER TABLE answers DROP COLUMN scale"));
         QVERIFY(query.exec("ALTER TABLE answers DROP COLUMN question_id"));
         QVERIFY(query.exec("PRAGMA user_version=2"));

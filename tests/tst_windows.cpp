@@ -382,6 +382,10 @@ void WindowsTest::settingsTabOrder()
                                   "ComboBox2",
                                   "CheckBox10",
                                   "CheckBox9",
+                                  "CheckBox12",
+                                  "ComboBox3",
+                                  "ComboBox4",
+                                  "Button5",
                                   "Button1",
                                   "Button2"};
     QStringList chain;

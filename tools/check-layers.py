@@ -5,7 +5,7 @@
 The layers, lowest first (the README's folder table says what each holds):
   rules     tables/ and the drill's rules and session: no widget, Qt Core only
   platform  the desktop boundary
-  devices   sound/ and midi/: interfaces, loaders, modules
+  devices   sound/, midi/ and voice/: interfaces, loaders, modules
   widgets   the controls
   frame     app/: the application frame, and the real desktop made of the layers below
   memory    memory/: what the program keeps between runs
@@ -25,11 +25,12 @@ import sys
 
 LAYERS = ["rules", "platform", "devices", "widgets", "frame", "memory", "progress", "dialogs", "drill", "startup"]
 RULES = {"drill/DrillRules", "drill/DrillEvents", "drill/DrillOptions", "drill/DrillSession", "drill/NoteOnRule",
-         "drill/ReviewQueue", "drill/EarRules", "drill/Modes"}
-FOLDERS = {"tables": "rules", "platform": "platform", "sound": "devices", "midi": "devices", "widgets": "widgets",
+         "drill/SungNoteRule", "drill/ReviewQueue", "drill/EarRules", "drill/Modes"}
+FOLDERS = {"tables": "rules", "platform": "platform", "sound": "devices", "midi": "devices", "voice": "devices", "widgets": "widgets",
            "app": "frame", "memory": "memory", "progress": "progress", "dialogs": "dialogs", "drill": "drill",
            "startup": "startup"}
-WINDOWS = {"drill/Gp", "dialogs/About", "dialogs/Settings", "dialogs/Stat", "progress/ProgressWindow"}
+WINDOWS = {"drill/Gp", "dialogs/About", "dialogs/Settings", "dialogs/Stat", "dialogs/MicrophoneCheck",
+           "progress/ProgressWindow"}
 
 
 def layer_of(path):

@@ -8,11 +8,11 @@ build=${1:?usage: check-minimal-build.sh BUILD_DIR}
 cd "$(dirname "$0")/.."
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DLADOVIK_SOUND=OFF -DLADOVIK_MIDI=OFF -DLADOVIK_CHARTS=OFF -DBUILD_TESTING=OFF
+  -DLADOVIK_SOUND=OFF -DLADOVIK_MIDI=OFF -DLADOVIK_VOICE=OFF -DLADOVIK_CHARTS=OFF -DBUILD_TESTING=OFF
 cmake --build "$build"
 
 fail() { echo "minimal build: $*" >&2; exit 1; }
-if ninja -C "$build" -t targets all | grep -qE '^(tst_|ladovik_test_support|ladovik_bench|ladovik_sound|ladovik_midi|ladovik_charts)'; then
+if ninja -C "$build" -t targets all | grep -qE '^(tst_|ladovik_test_support|ladovik_bench|ladovik_sound|ladovik_midi|ladovik_voice|ladovik_charts)'; then
   fail "it has a test, a benchmark or a module"
 fi
 if ldd "$build/run/ladovik" | grep -q 'Qt6Test'; then

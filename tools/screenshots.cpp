@@ -3,6 +3,7 @@
 // PNG file in the folder given as the first argument.
 #include "app/Application.h"
 #include "dialogs/About.h"
+#include "dialogs/MicrophoneCheck.h"
 #include "dialogs/Settings.h"
 #include "dialogs/Stat.h"
 #include "drill/Gp.h"
@@ -12,7 +13,12 @@
 #include "startup/Startup.h"
 #include "support/DrillDriver.h"
 #include "support/FixtureJournal.h"
+#include "support/PrivatePulseServer.h"
 #include "support/ScriptedDrawsDesktop.h"
+#if LADOVIK_SING
+#include "support/SinkFeeder.h"
+#include "support/SungSounds.h"
+#endif
 #include "support/UserFolders.h"
 #include "tables/NameTables.h"
 
@@ -22,6 +28,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QPainter>
+#include <QTest>
 #include <QTimer>
 #include <QToolTip>
 
@@ -93,6 +100,45 @@ void GrabModeList(const QString& folder)
     Form3->hide();
 }
 
+#if LADOVIK_SING
+// Sung answers, on a private audio server whose null sink's monitor is the
+// microphone, with an E4 12 cents sharp sung into it: the settings' group on,
+// the drill window's indicator in the session running, the check window.
+void GrabSinging(const QString& folder)
+{
+    PrivatePulseServer server({QStringLiteral("set-default-source capture.monitor")});
+    SinkFeeder singer(server.Address(), QStringLiteral("capture"));
+    if (!server.Failure().isEmpty() || !singer.Failure().isEmpty()) {
+        qWarning("no audio server for the sung answers' pictures");
+        return;
+    }
+    SungSounds::Note note;
+    note.hz = SungSounds::NoteHz(64);
+    note.detuneCents = 12;
+    note.vibratoCents = 5;
+    note.ms = 1500;
+    Form3->CheckBox12->setChecked(true);
+    GrabDialog(*Form3, folder, "settings-voice");
+    // The microphone opened with the option, the session running; a null
+    // sink's monitor hands its first blocks over late.
+    QTest::qWait(2500);
+    singer.Play(SungSounds::Sung(note, SinkFeeder::Rate, 1));
+    QTest::qWait(1000);
+    Grab(*Form1, folder, "drill-voice");
+    QTest::qWait(1000);
+    singer.Play(SungSounds::Sung(note, SinkFeeder::Rate, 2));
+    QTimer::singleShot(1200, [folder] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* check = qobject_cast<MicrophoneCheck*>(window); check && check->isVisible()) {
+                Grab(*check, folder, "microphone-check");
+                check->close();
+            }
+    });
+    Form3->Button5->click();
+    Form3->CheckBox12->setChecked(false);
+}
+#endif
+
 }   // namespace
 
 int main(int argc, char* argv[])
@@ -131,6 +177,9 @@ int main(int argc, char* argv[])
         Form4->WriteFigures("02:05", {7, 3});
         GrabDialog(*Form4, folder, "statistics");
         GrabDialog(*Form2, folder, "about");
+#if LADOVIK_SING
+        GrabSinging(folder);
+#endif
         Form1->JournalItem->trigger();
         for (QWidget* window : QApplication::topLevelWidgets())
             if (auto* progress = qobject_cast<ProgressWindow*>(window); progress && progress->isVisible()) {

@@ -11,7 +11,7 @@ set -euo pipefail
 
 build_packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libpulse-dev qt6-tools-dev qt6-tools-dev-tools
+  qt6-base-dev qt6-base-dev-tools libpulse-dev libaubio-dev libfftw3-dev qt6-tools-dev qt6-tools-dev-tools
   qt6-l10n-tools libgl-dev
   qt6-qpa-plugins libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n
   fonts-wine fonts-dejavu-core xdg-utils

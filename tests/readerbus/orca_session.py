@@ -151,6 +151,7 @@ def drive(session):
     say("Упражнение", ["Tab"], r"^Упражнение: оба combo box")
     say("Вопрос", ["Tab"], r"^Вопрос: виден и на слух combo box")
     say("Лад", ["Tab"], r"^Лад: все combo box")
+    say("Чем отвечали", ["Tab"], r"^Чем отвечали: все combo box")
     say("the degrees' table", ["Tab"], r"^По ступеням")
     say("a row", ["Down"], r"ступень: (\d+ вопрос|вопросов не было)")
     say("the grid", ["Tab"], r"^Ошибки: спрошенная ступень по строкам")

@@ -4,6 +4,7 @@
 #include "midi/SystemMidiInput.h"
 #include "platform/Clock.h"
 #include "platform/Timer.h"
+#include "voice/SystemVoiceInput.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
@@ -86,6 +87,18 @@ std::unique_ptr<MidiInput> FakeDesktop::ListenToMidi(MidiInput::Translation tran
     std::unique_ptr<MidiInput> input = midiModule.isEmpty() ? std::make_unique<MidiInput>(translate)
                                                             : std::make_unique<SystemMidiInput>(midiModule, translate);
     midi = input.get();
+    return input;
+}
+
+// No sound of this desktop is heard: the microphone is never deaf to it.
+std::unique_ptr<VoiceInput> FakeDesktop::ListenToVoice()
+{
+    log.append("listen to voice");
+    std::unique_ptr<VoiceInput> input = voiceModule.isEmpty()
+        ? std::make_unique<VoiceInput>()
+        : std::make_unique<SystemVoiceInput>(voiceModule, std::function<double()>());
+    voice = input.get();
+    ++voicesMade;
     return input;
 }
 

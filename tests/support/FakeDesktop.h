@@ -3,6 +3,7 @@
 
 #include "midi/MidiInput.h"
 #include "platform/Desktop.h"
+#include "voice/VoiceInput.h"
 
 #include <QList>
 #include <QPointer>
@@ -80,6 +81,7 @@ public:
         return savePath;
     }
     std::unique_ptr<MidiInput> ListenToMidi(MidiInput::Translation translate) override;
+    std::unique_ptr<VoiceInput> ListenToVoice() override;
 
     // How the alert sound stands among the played sounds.
     inline static const QString AlertSound = QStringLiteral("(alert)");
@@ -103,6 +105,9 @@ public:
     mutable QStringList log;   // every call, in order, questions too
     QString midiModule;   // where set, the real MIDI module this listens through, not to the test alone
     QPointer<MidiInput> midi;   // what the program listens to, once it does
+    QString voiceModule;   // where set, the real voice module this listens through
+    QPointer<VoiceInput> voice;   // the microphone's input made last
+    int voicesMade = 0;
     std::deque<int> script;
     std::mt19937 generator{20261215};
 
