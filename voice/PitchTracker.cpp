@@ -9,6 +9,10 @@ namespace {
 constexpr double SpanMs = 1000.0 * PitchTracker::Window / PitchTracker::Rate;
 // The program's gate decides what is too quiet, not aubio's own.
 constexpr smpl_t TrackerSilenceDb = -120;
+// Samples that come later than the recording's clock says by more than this
+// were held up by more than a busy server's burst: the clock has drifted from
+// the steady one, and is set anew.
+constexpr double MostLateMs = 250;
 
 double LevelDb(const fvec_t& hop)
 {
@@ -45,6 +49,7 @@ void PitchTracker::Take(const float* samples, std::size_t count, double arrivedA
 {
     if (!pitch_)
         return;
+    SetClock(count, arrivedAtMs);
     std::size_t taken = 0;
     while (taken < count) {
         const std::size_t part = std::min(count - taken, std::size_t(Hop) - filled_);
@@ -56,11 +61,26 @@ void PitchTracker::Take(const float* samples, std::size_t count, double arrivedA
         filled_ = 0;
         aubio_pitch_do(pitch_, hop_, found_);
         PitchFrame heard;
-        heard.atMs = arrivedAtMs - 1000.0 * double(count - taken) / Rate;
+        // Never before the hop before it, where the clock was set earlier since.
+        heard.atMs = std::max(lastMs_, startMs_ + 1000.0 * double(received_ + taken) / Rate);
+        lastMs_ = heard.atMs;
         heard.spanMs = SpanMs;
         heard.hz = found_->data[0];
         heard.confidence = aubio_pitch_get_confidence(pitch_);
         heard.levelDb = LevelDb(*hop_);
         frame(heard);
     }
+    received_ += count;
+}
+
+// A hop is timed by its samples, counted from the recording's first, not by
+// when they arrive: a busy server hands them over in bursts, and a glide
+// timed by arrival could seem to stay on one pitch long enough to answer. The
+// first sample's time is the earliest any arrival allows.
+void PitchTracker::SetClock(std::size_t count, double arrivedAtMs)
+{
+    const double endMs = 1000.0 * double(received_ + count) / Rate;
+    const double lateMs = arrivedAtMs - (startMs_ + endMs);
+    if (received_ == 0 || lateMs < 0 || lateMs > MostLateMs)
+        startMs_ = arrivedAtMs - endMs;
 }

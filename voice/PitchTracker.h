@@ -29,15 +29,24 @@ public:
     bool Ready() const { return pitch_ != nullptr; }
 
     // Takes samples that arrived at `arrivedAtMs`; `frame` is called for every
-    // hop completed, timed by how long before the arrival its last sample was.
+    // hop completed, timed by its last sample on the recording's own clock.
     void Take(const float* samples, std::size_t count, double arrivedAtMs,
               const std::function<void(const PitchFrame&)>& frame);
-    // A gap in the recording: the next hop starts afresh.
-    void Restart() { filled_ = 0; }
+    // A gap in the recording: the next hop starts afresh, its clock too.
+    void Restart()
+    {
+        filled_ = 0;
+        received_ = 0;
+    }
 
 private:
+    void SetClock(std::size_t count, double arrivedAtMs);
+
     aubio_pitch_t* pitch_ = nullptr;
     fvec_t* hop_ = nullptr;
     fvec_t* found_ = nullptr;
     std::size_t filled_ = 0;
+    std::size_t received_ = 0;   // samples since the recording began or was broken
+    double startMs_ = 0;   // when its first sample was recorded, on the steady clock
+    double lastMs_ = 0;   // the time of the last hop
 };
