@@ -130,7 +130,10 @@ int main(int argc, char** argv)
             singer->Play(SungSounds::Silence(400, Rate));
             const std::size_t onset = singer->Play(SungSounds::Sung(note, Rate, unsigned(midi)));
             // The answer is timed when the event loop takes it: the loop runs meanwhile.
-            QTest::qWaitFor([&singer] { return singer->Drained(); }, 30000);
+            if (!QTest::qWaitFor([&singer] { return singer->Drained(); }, 30000)) {
+                std::fprintf(stderr, "the audio server took no more of the sung notes\n");
+                return 1;
+            }
             QTest::qWait(600);
             if (sung.empty()) {
                 ++missed;
