@@ -80,8 +80,8 @@ void PulseCapture::Disconnect()
 void PulseCapture::OpenStream()
 {
     CloseStream();
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, PitchTracker::Rate, 1};
-    stream_ = pa_stream_new(context_, "Ответ голосом", &spec, nullptr);
+    const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, PitchTracker::Rate, 1};
+    stream_ = pa_stream_new(context_, "Ответ голосом", &format, nullptr);
     if (!stream_) {
         StreamFailed();
         return;

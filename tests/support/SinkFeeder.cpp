@@ -16,7 +16,7 @@ constexpr std::size_t ChunkFrames = SinkFeeder::Rate / 100;
 
 SinkFeeder::SinkFeeder(const QString& server, const QString& sink)
 {
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, Rate, 1};
+    const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, Rate, 1};
     pa_buffer_attr attributes{};
     attributes.maxlength = uint32_t(-1);
     attributes.tlength = uint32_t(2 * ChunkFrames * sizeof(float));
@@ -26,8 +26,8 @@ SinkFeeder::SinkFeeder(const QString& server, const QString& sink)
     int error = 0;
     const QByteArray address = server.toUtf8();
     const QByteArray device = sink.toUtf8();
-    stream_ = pa_simple_new(address.constData(), "singer", PA_STREAM_PLAYBACK, device.constData(), "sung notes", &spec,
-                            nullptr, &attributes, &error);
+    stream_ = pa_simple_new(address.constData(), "singer", PA_STREAM_PLAYBACK, device.constData(), "sung notes",
+                            &format, nullptr, &attributes, &error);
     if (!stream_) {
         failure_ = QStringLiteral("the singer's stream did not open: ") + QString::fromUtf8(pa_strerror(error));
         return;
