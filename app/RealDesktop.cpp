@@ -95,6 +95,11 @@ void RealDesktop::PrepareSounds(const QStringList& paths)
     Player().Prepare(paths);
 }
 
+void RealDesktop::KeepSoundReady(int ms)
+{
+    Player().KeepReady(ms);
+}
+
 SoundPlayer& RealDesktop::Player()
 {
     if (!player_)

@@ -19,6 +19,7 @@ public:
                          QString voiceModulePath = DefaultVoiceModulePath());
 
     void PlaySound(const QString& path) override;
+    void KeepSoundReady(int ms) override;
     void PlayPhrase(const SoundPhrase& phrase) override;
     void PlayAlertSound() override;
     void PrepareSounds(const QStringList& paths) override;

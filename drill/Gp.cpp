@@ -43,6 +43,10 @@ constexpr Qt::WindowFlags MainWindowFlags = Qt::Window | Qt::CustomizeWindowHint
     | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
 
 const char* const ReminderSound = "Sound.wav";
+// How long after a question or an answer the answer's note is kept ready to
+// sound at once: longer than most answers take, short enough that a drill left
+// alone soon leaves the audio server idle.
+constexpr int AnswerNoteReadyMs = 30000;
 
 QString HelpNotOpenedText(const QString& help, const QString& pages)
 {
@@ -205,6 +209,8 @@ void TForm1::StartSession()
     // Listening before the question plays, so that the microphone is deaf to it.
     inputs_->FollowSinging();
     PlayQuestion(0);
+    if (Options().KeySounds())
+        CurrentDesktop().KeepSoundReady(AnswerNoteReadyMs);
     announcedStart_ = true;
     emit SessionStarted(Now());
 }
@@ -438,8 +444,10 @@ void TForm1::KeypadButtonClick(QPushButton* button)
     else
         CheckDegreeAnswer(Tag(button));
 
-    if (Options().KeySounds())
+    if (Options().KeySounds()) {
         CurrentDesktop().PlaySound(keySound);
+        CurrentDesktop().KeepSoundReady(AnswerNoteReadyMs);
+    }
 }
 
 // With the question played, a degree sounds on the tonic, in the question's

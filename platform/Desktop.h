@@ -36,6 +36,10 @@ public:
     // that the first of them plays as soon as any later one. Returns at once.
     virtual void PrepareSounds(const QStringList& paths) = 0;
 
+    // A sound is likely within `ms`, an answer's note say: the way to the speaker
+    // is kept open so long, so that it plays at once. Returns at once.
+    virtual void KeepSoundReady(int ms) = 0;
+
     // Opens a document with the desktop's handler for its type, silently.
     virtual void OpenDocument(const QString& path) = 0;
 

@@ -83,6 +83,7 @@ PlaybackStream::PlaybackStream(int channels, int rate, std::function<void()> ale
     , rate_(rate)
     , alert_(std::move(alert))
     , timeline_(channels, rate * FadeMs / 1000)
+    , rendersAhead_(FramesIn(FarAheadUs))
     , ahead_(FramesIn(FarAheadUs))
     , now_(ahead_)
 {
@@ -137,6 +138,12 @@ bool PlaybackStream::Lost() const
 
 void PlaybackStream::Play(const std::vector<Placement>& sounds, bool replacing)
 {
+    // A queue that ran dry plays again from where it ends, after a rewind of
+    // the sink; what the sink rendered of it before the rewind is lost, so a
+    // little silence goes first.
+    const bool dry = state_ == State::Playing && Now() == written_;
+    if (dry)
+        now_ = written_ + rendersAhead_;
     const qint64 now = Now();
     const bool forgot = replacing && timeline_.ForgetAfter(now);
     if (sounds.empty() && !forgot)
@@ -152,9 +159,21 @@ void PlaybackStream::Play(const std::vector<Placement>& sounds, bool replacing)
     }
     if (state_ == State::Starting)
         return;   // written once the sink takes the stream up
-    const bool dry = now == written_;
-    Write(now);
+    Write(dry ? written_ : now);
     Resume(dry);
+}
+
+void PlaybackStream::KeepReadyUntil(pa_usec_t at)
+{
+    if (at <= readyUntil_)
+        return;
+    readyUntil_ = at;
+    if (!stream_ || pa_stream_get_state(stream_) != PA_STREAM_READY)
+        return;   // taken up once it is
+    if (state_ == State::Idle)
+        StartFromRest();
+    else if (state_ == State::Playing)
+        WatchForTheEnd();
 }
 
 void PlaybackStream::Fail()
@@ -168,12 +187,13 @@ void PlaybackStream::Fail()
 
 // Where sounds placed now begin: just beyond what the sink has rendered, or
 // where a stream that does not play will start. Never earlier than the sounds
-// placed before, so that a sound placed now is never taken for one still to come.
+// placed before, so that a sound placed now is never taken for one still to
+// come, nor than what the server has read: it drops what is written there.
 qint64 PlaybackStream::Now()
 {
     if (state_ == State::Playing) {
-        if (const std::optional<qint64> heard = HeardFrame())
-            now_ = std::max(now_, std::min(written_, *heard + ahead_));
+        if (const std::optional<qint64> read = ReadFrame())
+            now_ = std::max(now_, std::min(written_, std::max(*read, *HeardFrame() + ahead_)));
     }
     return now_;
 }
@@ -198,6 +218,11 @@ std::optional<qint64> PlaybackStream::HeardFrame() const
     return *read - FramesIn(pa_stream_get_timing_info(stream_)->sink_usec);
 }
 
+bool PlaybackStream::RanDry() const
+{
+    return timeline_.End() <= written_ && ReadFrame().value_or(0) >= written_;
+}
+
 qint64 PlaybackStream::SinceFigures(const pa_timing_info& timing) const
 {
     timeval now;
@@ -215,8 +240,10 @@ void PlaybackStream::TimingUpdated(pa_stream* stream, int success, void* self)
 // How far ahead the sink renders, by fresh figures.
 void PlaybackStream::Learn(const pa_timing_info* timing)
 {
-    if (timing && timing->configured_sink_usec > 0)
-        ahead_ = FramesIn(timing->configured_sink_usec + MarginUs);
+    if (timing && timing->configured_sink_usec > 0) {
+        rendersAhead_ = FramesIn(timing->configured_sink_usec);
+        ahead_ = rendersAhead_ + FramesIn(MarginUs);
+    }
 }
 
 // Writes the frames from `from` on at their own place in the stream, as far as
@@ -252,7 +279,8 @@ bool PlaybackStream::WritePiece(qint64 from, qint64 until)
 // Uncorked only once the server has the short latency: under the idle one the
 // sink would render far ahead, and a sink that cannot take that back would play
 // a cut that late. Then written from where the queue ends, silence first: as
-// much as the sink renders ahead under that latency.
+// much as the sink renders ahead under that latency. Kept ready with nothing to
+// play, it starts dry, where the server reads.
 void PlaybackStream::StartFromRest()
 {
     state_ = State::Starting;
@@ -280,7 +308,9 @@ void PlaybackStream::TakeUp(pa_stream* stream, int success, void* self)
     const pa_timing_info* timing = success ? pa_stream_get_timing_info(stream) : nullptr;
     playback->Learn(timing);
     const pa_usec_t rendered = timing ? std::max(timing->sink_usec, timing->configured_sink_usec) : FarAheadUs;
-    const qint64 start = playback->written_ + playback->FramesIn(std::min(rendered + MarginUs, FarAheadUs));
+    const bool sounds = playback->timeline_.End() > playback->now_;
+    const qint64 start
+        = playback->written_ + (sounds ? playback->FramesIn(std::min(rendered + MarginUs, FarAheadUs)) : 0);
     playback->timeline_.Shift(playback->written_, start - playback->now_);
     playback->now_ = start;
     playback->state_ = State::Playing;
@@ -318,8 +348,8 @@ void PlaybackStream::Schedule(pa_time_event*& event, pa_usec_t at, pa_time_event
 void PlaybackStream::Refresh(pa_mainloop_api*, pa_time_event*, const timeval*, void* self)
 {
     auto* playback = static_cast<PlaybackStream*>(self);
-    if (playback->state_ != State::Playing)
-        return;
+    if (playback->state_ != State::Playing || playback->RanDry())
+        return;   // a sound to come writes where the queue ends, and asks anew
     Forget(pa_stream_update_timing_info(playback->stream_, &PlaybackStream::TimingUpdated, playback));
     playback->KeepFiguresFresh();
 }
@@ -327,8 +357,8 @@ void PlaybackStream::Refresh(pa_mainloop_api*, pa_time_event*, const timeval*, v
 void PlaybackStream::WatchForTheEnd()
 {
     const qint64 left = std::max<qint64>(0, std::max(timeline_.End(), written_) - ReadFrame().value_or(now_));
-    Schedule(over_, pa_rtclock_now() + pa_usec_t(left) * PA_USEC_PER_SEC / pa_usec_t(rate_) + CorkAfterUs,
-             &PlaybackStream::MaybeOver);
+    const pa_usec_t over = pa_rtclock_now() + pa_usec_t(left) * PA_USEC_PER_SEC / pa_usec_t(rate_) + CorkAfterUs;
+    Schedule(over_, std::max(over, readyUntil_), &PlaybackStream::MaybeOver);
 }
 
 // Decided on fresh figures: the local estimate runs on past a queue that ran dry.
@@ -348,7 +378,7 @@ void PlaybackStream::OverChecked(pa_stream* stream, int success, void* self)
     const pa_timing_info* timing = success ? pa_stream_get_timing_info(stream) : nullptr;
     const int64_t writtenBytes = playback->written_ * int64_t(sizeof(float)) * playback->channels_;
     if (timing && !timing->read_index_corrupt && timing->read_index >= writtenBytes
-        && playback->timeline_.End() <= playback->written_)
+        && playback->timeline_.End() <= playback->written_ && pa_rtclock_now() >= playback->readyUntil_)
         playback->Rest();
     else
         playback->WatchForTheEnd();
@@ -376,7 +406,7 @@ void PlaybackStream::Changed(pa_stream* stream, void* self)
     switch (pa_stream_get_state(stream)) {
     case PA_STREAM_READY:
         // What was asked for while it connected.
-        if (playback->timeline_.End() > playback->now_)
+        if (playback->timeline_.End() > playback->now_ || playback->readyUntil_ > pa_rtclock_now())
             playback->StartFromRest();
         break;
     case PA_STREAM_FAILED:

@@ -46,6 +46,10 @@ public:
     // Places the sounds at their times from now, each cutting off the one
     // sounding when it begins; `replacing` first forgets those still to come.
     void Play(const std::vector<Placement>& sounds, bool replacing);
+    // Keeps the stream up until `at` on the loop's clock, with nothing to play:
+    // a sound asked for meanwhile is written where the server reads and heard
+    // at once, with no wait for the server to take the stream up.
+    void KeepReadyUntil(pa_usec_t at);
     // Forgets what it was asked to play and has not begun, with the alert
     // standing in for it.
     void Fail();
@@ -57,6 +61,8 @@ private:
     std::optional<qint64> ReadFrame() const;
     std::optional<qint64> HeardFrame() const;
     qint64 SinceFigures(const pa_timing_info& timing) const;
+    // Whether the server has read all there is to play, by the estimate.
+    bool RanDry() const;
     void Write(qint64 from);
     // Whether the server took it.
     bool WritePiece(qint64 from, qint64 until);
@@ -93,7 +99,9 @@ private:
     SoundTimeline timeline_;
     State state_ = State::Idle;
     bool failed_ = false;
-    qint64 ahead_;   // how far beyond what is heard the sink may have rendered
+    qint64 rendersAhead_;   // how far beyond what is heard the sink renders, by its latency
+    qint64 ahead_;   // and where a sound placed now begins, a margin further
     qint64 written_ = 0;   // the frame the server's queue ends at
     qint64 now_;   // where sounds placed now begin, as of the latest look
+    pa_usec_t readyUntil_ = 0;
 };

@@ -128,6 +128,18 @@ void PulseSoundOutput::Route(const SoundPhrase& phrase, bool replacing)
         QApplication::beep();
 }
 
+void PulseSoundOutput::KeepReady(int ms)
+{
+    pa_threaded_mainloop* loop = Loop();
+    if (!loop)
+        return;
+    const LoopLock lock(loop);
+    readyUntil_ = pa_rtclock_now() + pa_usec_t(ms) * PA_USEC_PER_MSEC;
+    Connect();
+    for (auto& [format, stream] : streams_)
+        stream->KeepReadyUntil(readyUntil_);
+}
+
 PulseSoundOutput::Sound PulseSoundOutput::Load(const QString& path)
 {
     const QString key = QFileInfo(path).absoluteFilePath();
@@ -203,8 +215,10 @@ void PulseSoundOutput::Disconnect()
 PlaybackStream& PulseSoundOutput::StreamFor(const Format& format)
 {
     std::unique_ptr<PlaybackStream>& stream = streams_[format];
-    if (!stream || stream->Lost())
+    if (!stream || stream->Lost()) {
         stream = std::make_unique<PlaybackStream>(format.first, format.second, [this] { Alert(); });
+        stream->KeepReadyUntil(readyUntil_);
+    }
     if (Ready(context_))
         stream->Open(context_, pa_threaded_mainloop_get_api(loop_));
     return *stream;

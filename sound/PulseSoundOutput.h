@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QObject>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -35,6 +36,7 @@ public:
     void Prepare(const QStringList& paths) override;
     void Play(const QString& path) override;
     void PlayPhrase(const SoundPhrase& phrase) override;
+    void KeepReady(int ms) override;
 
 private:
     using Format = std::pair<int, int>;   // channels, rate
@@ -67,4 +69,5 @@ private:
     pa_context* context_ = nullptr;
     std::map<Format, std::unique_ptr<PlaybackStream>> streams_;
     std::set<Format> wanted_;   // the formats to have a stream for once connected
+    uint64_t readyUntil_ = 0;   // on the loop's clock, for the streams opened meanwhile too
 };

@@ -24,7 +24,11 @@ public:
     // Plays the phrase's sounds at their times, on the audio's own clock, in
     // place of any sounds still to come; an empty phrase only forgets those.
     virtual void PlayPhrase(const SoundPhrase& phrase) = 0;
+
+    // Keeps the way to the speaker open for `ms` from now, so that a sound asked
+    // for meanwhile plays at once, however long since the last one.
+    virtual void KeepReady(int ms) = 0;
 };
 
-#define SoundOutput_iid "org.example.Ladovik.SoundOutput/3.0"
+#define SoundOutput_iid "org.example.Ladovik.SoundOutput/4.0"
 Q_DECLARE_INTERFACE(SoundOutput, SoundOutput_iid)

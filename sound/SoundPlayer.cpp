@@ -59,6 +59,17 @@ void SoundPlayer::PlayPhrase(const SoundPhrase& phrase)
         QApplication::beep();
 }
 
+void SoundPlayer::KeepReady(int ms)
+{
+    if (tried_) {
+        if (output_)
+            output_->KeepReady(ms);
+        return;
+    }
+    readySince_.start();
+    readyMs_ = ms;
+}
+
 SoundOutput* SoundPlayer::Output()
 {
     if (!tried_) {
@@ -68,6 +79,8 @@ SoundOutput* SoundPlayer::Output()
         else
             module_.setFileName(modulePath_);
         output_ = ModuleInterface<SoundOutput>(module_);
+        if (output_ && readySince_.isValid() && readySince_.elapsed() < readyMs_)
+            output_->KeepReady(readyMs_ - int(readySince_.elapsed()));
     }
     return output_;
 }

@@ -3,6 +3,7 @@
 
 #include "platform/SoundPhrase.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPluginLoader>
 #include <QString>
@@ -24,6 +25,9 @@ public:
     void Prepare(const QStringList& paths);
     void Play(const QString& path);
     void PlayPhrase(const SoundPhrase& phrase);
+    // Not worth waiting for the module: asked before it has loaded, it is passed
+    // on once it has, for what is left of the time.
+    void KeepReady(int ms);
 
 private:
     SoundOutput* Output();
@@ -34,6 +38,8 @@ private:
     std::future<void> loading_;
     SoundOutput* output_ = nullptr;
     bool tried_ = false;
+    QElapsedTimer readySince_;   // asked before the module loaded
+    int readyMs_ = 0;
 };
 
 // Where the sound module lies: beside the executable.

@@ -35,6 +35,7 @@ private slots:
     void cutsFadeOutWithoutAClickOrAGap();
     void cancelledPhraseLeavesItsRestUnheard();
     void streamIsCorkedOnceTheSoundIsOver();
+    void streamKeptReadyStaysUpUntilItsTime();
     void questionIsPlayedByEar();
     void cadenceThenTheQuestionAboveTheTonic_data();
     void cadenceThenTheQuestionAboveTheTonic();
@@ -319,6 +320,44 @@ void AudioTest::streamIsCorkedOnceTheSoundIsOver()
     QVERIFY(playing.first >= 1);
     QCOMPARE(playing.second, 0);
     QTRY_COMPARE_WITH_TIMEOUT(corked().second, playing.first, 4000);
+}
+
+// Kept ready, a stream stays up with nothing to play, and a sound asked for
+// then is heard whole; once the time is over it rests. Asked before the module
+// has loaded, the request waits for it.
+void AudioTest::streamKeptReadyStaysUpUntilItsTime()
+{
+    if (QStandardPaths::findExecutable("pactl").isEmpty())
+        QSKIP("pactl is not installed");
+    auto running = [&] {
+        const QString listed = server_->Control({"list", "sink-inputs"});
+        return int(listed.count("Corked: no"));
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(running(), 0, 4000);
+    RealDesktop fresh(QStringLiteral(LADOVIK_SOUND_MODULE));
+    const qsizetype atStart = Recorded();
+    fresh.KeepSoundReady(3000);
+    fresh.PrepareSounds(ProgramSounds());
+    QTRY_COMPARE_WITH_TIMEOUT(running(), 1, 2000);
+    QTest::qWait(1000);   // far longer than a sound alone keeps it up
+    QCOMPARE(running(), 1);
+    QCOMPARE(FirstAudibleFrom(atStart), -1);
+
+    const QString note = ProgramSounds().at(7);
+    const qsizetype call = Recorded();
+    fresh.PlaySound(note);
+    QTRY_VERIFY_WITH_TIMEOUT(Recorded() > call + Rate, 5000);
+    const std::vector<double> recording = recorder_->From(0);
+    const std::vector<double> own = SamplesOf(note);
+    const SoundMatch match = FindSound(recording, own, call, call + Rate / 2, 0, Rate / 50);
+    QVERIFY2(match.correlation > 0.9,
+             qPrintable(QString("the note was not heard (best match %1)").arg(match.correlation)));
+    double most = 0;
+    for (qsizetype i = 0; i < Rate / 10; ++i)
+        most = std::max(most, std::abs(recording[size_t(match.at + i)] - own[size_t(i)]));
+    QVERIFY2(most < 0.002, qPrintable(QString("the note's attack differs by %1").arg(most)));
+
+    QTRY_COMPARE_WITH_TIMEOUT(running(), 0, 4000);
 }
 
 namespace {

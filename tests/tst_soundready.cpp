@@ -23,6 +23,7 @@ private slots:
     void soundsArePreparedOnceAfterTheFirstFrame();
     void preparationAsksForEveryNoteAndTheChime();
     void aPressBeforeThePreparationPlaysTheSameFile();
+    void theAnswersNoteIsKeptReadyWhileAnAnswerIsAwaited();
 };
 
 
@@ -76,6 +77,28 @@ void SoundReadyTest::aPressBeforeThePreparationPlaysTheSameFile()
     QCOMPARE(desktop.sounds.size(), 2);
     QCOMPARE(desktop.sounds.last(), desktop.sounds.first());
     QVERIFY(desktop.preparedSounds.first().contains(desktop.sounds.first()));
+}
+
+// From the start of a session and after each answer, right or wrong, the next
+// answer's note is to sound at once; with the notes off nothing is kept ready.
+void SoundReadyTest::theAnswersNoteIsKeptReadyWhileAnAnswerIsAwaited()
+{
+    FakeDesktop& desktop = this->desktop();
+    Form1->show();
+    Form1->Button1->click();
+    Press(RightAnswerToShownQuestion());
+    Press((RightAnswerToShownQuestion() + 1) % 12);
+    Form1->Button1->click();
+    QVERIFY(desktop.soundReadyMs.isEmpty());
+
+    Form3->CheckBox6->setChecked(true);
+    Form1->Button1->click();
+    QCOMPARE(desktop.soundReadyMs.size(), 1);
+    QVERIFY(desktop.soundReadyMs.first() >= 10000);   // a learner's thinking, not the note's length
+    Press(RightAnswerToShownQuestion());
+    Press((RightAnswerToShownQuestion() + 1) % 12);
+    QCOMPARE(desktop.soundReadyMs.size(), 3);
+    QCOMPARE(desktop.sounds.size(), 2);
 }
 
 QTEST_MAIN(SoundReadyTest)

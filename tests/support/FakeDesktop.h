@@ -48,6 +48,7 @@ public:
         preparedSounds.append(paths);
         log.append(QString("prepare %1 sounds").arg(paths.size()));
     }
+    void KeepSoundReady(int ms) override { soundReadyMs.append(ms); }
     void OpenDocument(const QString& path) override
     {
         documents.append(path);
@@ -94,6 +95,7 @@ public:
     QStringList sounds;   // as they are played, a phrase's each at its time
     QList<SoundPhrase> phrases;   // each phrase as it was handed over, the empty ones that silence too
     QList<QStringList> preparedSounds;   // each request to prepare
+    QList<int> soundReadyMs;   // each request to keep the sound ready, for how long
     QStringList documents;
     QList<QPointer<QWidget>> foregrounded;
     QList<ErrorBox> errors;
