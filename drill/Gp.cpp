@@ -218,6 +218,7 @@ void TForm1::StartSession()
 void TForm1::StopSession()
 {
     QuestionNotes1->Cancel();
+    CurrentDesktop().KeepSoundReady(0);   // no answer awaited: the audio server may rest
     Timer1->SetEnabled(false);
     const QString clockText = Label3->text();
     const SessionFigures figures = Session.Stop();

@@ -37,7 +37,8 @@ public:
     virtual void PrepareSounds(const QStringList& paths) = 0;
 
     // A sound is likely within `ms`, an answer's note say: the way to the speaker
-    // is kept open so long, so that it plays at once. Returns at once.
+    // is kept open so long, so that it plays at once; 0 lets it close once the
+    // sounds are over. Returns at once.
     virtual void KeepSoundReady(int ms) = 0;
 
     // Opens a document with the desktop's handler for its type, silently.

@@ -165,12 +165,10 @@ void PlaybackStream::Play(const std::vector<Placement>& sounds, bool replacing)
 
 void PlaybackStream::KeepReadyUntil(pa_usec_t at)
 {
-    if (at <= readyUntil_)
-        return;
     readyUntil_ = at;
     if (!stream_ || pa_stream_get_state(stream_) != PA_STREAM_READY)
         return;   // taken up once it is
-    if (state_ == State::Idle)
+    if (state_ == State::Idle && at > pa_rtclock_now())
         StartFromRest();
     else if (state_ == State::Playing)
         WatchForTheEnd();

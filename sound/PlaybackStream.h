@@ -46,7 +46,8 @@ public:
     // Places the sounds at their times from now, each cutting off the one
     // sounding when it begins; `replacing` first forgets those still to come.
     void Play(const std::vector<Placement>& sounds, bool replacing);
-    // Keeps the stream up until `at` on the loop's clock, with nothing to play:
+    // Keeps the stream up until `at` on the loop's clock (no longer than its
+    // sounds, once `at` is past), with nothing to play:
     // a sound asked for meanwhile is written where the server reads and heard
     // at once, with no wait for the server to take the stream up.
     void KeepReadyUntil(pa_usec_t at);

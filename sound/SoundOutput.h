@@ -26,7 +26,8 @@ public:
     virtual void PlayPhrase(const SoundPhrase& phrase) = 0;
 
     // Keeps the way to the speaker open for `ms` from now, so that a sound asked
-    // for meanwhile plays at once, however long since the last one.
+    // for meanwhile plays at once, however long since the last one; 0 lets it
+    // close once the sounds are over.
     virtual void KeepReady(int ms) = 0;
 };
 

@@ -323,8 +323,8 @@ void AudioTest::streamIsCorkedOnceTheSoundIsOver()
 }
 
 // Kept ready, a stream stays up with nothing to play, and a sound asked for
-// then is heard whole; once the time is over it rests. Asked before the module
-// has loaded, the request waits for it.
+// then is heard whole; once the time is over it rests, and at once when the
+// time is taken back. Asked before the module has loaded, the request waits for it.
 void AudioTest::streamKeptReadyStaysUpUntilItsTime()
 {
     if (QStandardPaths::findExecutable("pactl").isEmpty())
@@ -356,8 +356,12 @@ void AudioTest::streamKeptReadyStaysUpUntilItsTime()
     for (qsizetype i = 0; i < Rate / 10; ++i)
         most = std::max(most, std::abs(recording[size_t(match.at + i)] - own[size_t(i)]));
     QVERIFY2(most < 0.002, qPrintable(QString("the note's attack differs by %1").arg(most)));
-
     QTRY_COMPARE_WITH_TIMEOUT(running(), 0, 4000);
+
+    fresh.KeepSoundReady(60000);
+    QTRY_COMPARE_WITH_TIMEOUT(running(), 1, 2000);
+    fresh.KeepSoundReady(0);
+    QTRY_COMPARE_WITH_TIMEOUT(running(), 0, 2000);
 }
 
 namespace {

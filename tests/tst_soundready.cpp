@@ -89,8 +89,9 @@ void SoundReadyTest::theAnswersNoteIsKeptReadyWhileAnAnswerIsAwaited()
     Press(RightAnswerToShownQuestion());
     Press((RightAnswerToShownQuestion() + 1) % 12);
     Form1->Button1->click();
-    QVERIFY(desktop.soundReadyMs.isEmpty());
+    QCOMPARE(desktop.soundReadyMs, QList<int>{0});   // the end of a session lets it close
 
+    desktop.soundReadyMs.clear();
     Form3->CheckBox6->setChecked(true);
     Form1->Button1->click();
     QCOMPARE(desktop.soundReadyMs.size(), 1);
@@ -99,6 +100,8 @@ void SoundReadyTest::theAnswersNoteIsKeptReadyWhileAnAnswerIsAwaited()
     Press((RightAnswerToShownQuestion() + 1) % 12);
     QCOMPARE(desktop.soundReadyMs.size(), 3);
     QCOMPARE(desktop.sounds.size(), 2);
+    Form1->Button1->click();
+    QCOMPARE(desktop.soundReadyMs.last(), 0);
 }
 
 QTEST_MAIN(SoundReadyTest)
