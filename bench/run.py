@@ -10,7 +10,8 @@ Usage: bench/run.py BUILD_DIR [--runs N] [--idle-seconds S] [--sound-runs N] [--
 3. one keypad answer through the real handler (Google Benchmark);
 4. processor time of a running session left alone (the clock ticking) against
    the reference window ticking a label as often, and that of the audio server
-   meanwhile;
+   meanwhile, also while a session with the notes on is left alone (the
+   answer's note kept ready);
 5. keypad press to the first audible sample of its note, through a private
    PulseAudio server with a null sink whose monitor parec records: the first
    press of a fresh process and the presses after it.
@@ -297,8 +298,8 @@ def main():
         summary("peak memory (RSS)", "MiB", [r["peak-rss-kb"] / 1024 for r in program_runs],
                 [r["peak-rss-kb"] / 1024 for r in reference_runs], 1.25)
 
-        idle_program, idle_reference = [], []
-        server_program, server_reference = [], []
+        idle_program, idle_reference, idle_notes = [], [], []
+        server_program, server_reference, server_notes = [], [], []
 
         def idle_run(command, into, server_into):
             before = process_cpu_seconds(audio.pid) if audio else 0
@@ -309,6 +310,8 @@ def main():
         for _ in range(args.idle_runs):
             idle_run([probe, "idle", str(args.idle_seconds)], idle_program, server_program)
             idle_run([reference, str(widgets), "idle", str(args.idle_seconds)], idle_reference, server_reference)
+            if audio:
+                idle_run([probe, "idle", str(args.idle_seconds), "notes"], idle_notes, server_notes)
         print("running session left alone: %d runs of %d s each" % (args.idle_runs, args.idle_seconds))
         summary("CPU of a running session", "% of a core", idle_program, idle_reference, 1.5)
         if audio:
@@ -316,6 +319,11 @@ def main():
             print("%-28s while the program runs %.4f %% (min %.4f, max %.4f)   while the reference runs %.4f %%" % (
                 "CPU of the audio server", statistics.median(server_program), min(server_program), max(server_program),
                 statistics.median(server_reference)))
+            # With the notes on, the answer's note is kept ready for a while after
+            # the start and each answer: the server's sink runs meanwhile.
+            print("%-28s while a session with the notes on is left alone %.4f %% (min %.4f, max %.4f); "
+                  "the program %.4f %%" % ("", statistics.median(server_notes), min(server_notes), max(server_notes),
+                                           statistics.median(idle_notes)))
 
         if audio:
             wait_ms, presses, gap_ms = 1500, 6, 2000

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program itself, started as main() starts it, reporting its first frame.
 // With "idle SECONDS" it then starts a session, leaves it alone and reports the
-// processor time the running session took. With "presses WAIT_MS COUNT GAP_MS"
+// processor time the running session took; "idle SECONDS notes" turns the
+// notes on first, as the presses do. With "presses WAIT_MS COUNT GAP_MS"
 // it turns the notes on and starts a session, as a user would, and answers
 // COUNT times on the keypad, the first WAIT_MS after the first frame, then
 // every GAP_MS, printing the moment of each click for bench/run.py, which
@@ -58,6 +59,7 @@ int main(int argc, char* argv[])
     ReportingApplication application(argc, argv);
     const bool idle = argc > 2 && QString(argv[1]) == "idle";
     const int idleSeconds = idle ? QString(argv[2]).toInt() : 0;
+    const bool idleWithNotes = idle && argc > 3 && QString(argv[3]) == "notes";
     const bool presses = argc > 4 && QString(argv[1]) == "presses";
 
     FirstFrame probe([] { return Form1; },
@@ -71,6 +73,8 @@ int main(int argc, char* argv[])
                              Form1->close();
                              return;
                          }
+                         if (idleWithNotes)
+                             Form3->CheckBox6->setChecked(true);
                          Form1->Button1->click();
                          ReportIdleCpu(idleSeconds, [] { Form1->close(); });
                      });
