@@ -135,7 +135,8 @@ void PulseSoundOutput::KeepReady(int ms)
         return;
     const LoopLock lock(loop);
     readyUntil_ = pa_rtclock_now() + pa_usec_t(ms) * PA_USEC_PER_MSEC;
-    Connect();
+    if (ms > 0)
+        Connect();   // a server that went away meanwhile is found again before the sound
     for (auto& [format, stream] : streams_)
         stream->KeepReadyUntil(readyUntil_);
 }
