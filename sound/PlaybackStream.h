@@ -20,7 +20,8 @@ struct pa_timing_info;
 // One playback stream of the audio server, in 32-bit float at one channel
 // count and rate, and the sounds placed on it. The stream is opened once and
 // kept; between sounds it is corked and asks only a relaxed latency, so an idle
-// program keeps neither itself nor the server busy.
+// program keeps neither itself nor the server busy. Only while a sound is
+// awaited (KeepReadyUntil) does it stay up with nothing to play.
 //
 // A sound is placed at a frame of the stream and the frames from there on are
 // written anew over whatever the server still holds, at their absolute place:
