@@ -84,8 +84,7 @@ PlaybackStream::PlaybackStream(int channels, int rate, std::function<void()> ale
     , alert_(std::move(alert))
     , timeline_(channels, rate * FadeMs / 1000)
     , rendersAhead_(FramesIn(FarAheadUs))
-    , ahead_(FramesIn(FarAheadUs))
-    , now_(ahead_)
+    , now_(Ahead())
 {
 }
 
@@ -190,8 +189,11 @@ void PlaybackStream::Fail()
 qint64 PlaybackStream::Now()
 {
     if (state_ == State::Playing) {
-        if (const std::optional<qint64> read = ReadFrame())
-            now_ = std::max(now_, std::min(written_, std::max(*read, *HeardFrame() + ahead_)));
+        if (const std::optional<qint64> read = ReadFrame()) {
+            // What the sink plays now: what it has read less what it holds rendered.
+            const qint64 heard = *read - FramesIn(pa_stream_get_timing_info(stream_)->sink_usec);
+            now_ = std::max(now_, std::min(written_, std::max(*read, heard + Ahead())));
+        }
     }
     return now_;
 }
@@ -207,13 +209,10 @@ std::optional<qint64> PlaybackStream::ReadFrame() const
     return timing->read_index / (qint64(sizeof(float)) * channels_) + SinceFigures(*timing);
 }
 
-// The frame the sink plays now: what it has read less what it holds rendered.
-std::optional<qint64> PlaybackStream::HeardFrame() const
+// A sound placed now begins a margin beyond what the sink may have rendered.
+qint64 PlaybackStream::Ahead() const
 {
-    const std::optional<qint64> read = ReadFrame();
-    if (!read)
-        return std::nullopt;
-    return *read - FramesIn(pa_stream_get_timing_info(stream_)->sink_usec);
+    return rendersAhead_ + FramesIn(MarginUs);
 }
 
 bool PlaybackStream::RanDry() const
@@ -238,10 +237,8 @@ void PlaybackStream::TimingUpdated(pa_stream* stream, int success, void* self)
 // How far ahead the sink renders, by fresh figures.
 void PlaybackStream::Learn(const pa_timing_info* timing)
 {
-    if (timing && timing->configured_sink_usec > 0) {
+    if (timing && timing->configured_sink_usec > 0)
         rendersAhead_ = FramesIn(timing->configured_sink_usec);
-        ahead_ = rendersAhead_ + FramesIn(MarginUs);
-    }
 }
 
 // Writes the frames from `from` on at their own place in the stream, as far as
@@ -386,7 +383,7 @@ void PlaybackStream::OverChecked(pa_stream* stream, int success, void* self)
 void PlaybackStream::Rest()
 {
     state_ = State::Idle;
-    now_ = written_ + ahead_;
+    now_ = written_ + Ahead();
     timeline_.ForgetOver(written_);
     Forget(pa_stream_cork(stream_, 1, nullptr, nullptr));
     const pa_buffer_attr buffer = BufferFor(IdleLatencyUs, *pa_stream_get_sample_spec(stream_));

@@ -61,7 +61,7 @@ private:
 
     qint64 Now();
     std::optional<qint64> ReadFrame() const;
-    std::optional<qint64> HeardFrame() const;
+    qint64 Ahead() const;
     qint64 SinceFigures(const pa_timing_info& timing) const;
     // Whether the server has read all there is to play, by the estimate.
     bool RanDry() const;
@@ -102,7 +102,6 @@ private:
     State state_ = State::Idle;
     bool failed_ = false;
     qint64 rendersAhead_;   // how far beyond what is heard the sink renders, by its latency
-    qint64 ahead_;   // and where a sound placed now begins, a margin further
     qint64 written_ = 0;   // the frame the server's queue ends at
     qint64 now_;   // where sounds placed now begin, as of the latest look
     pa_usec_t readyUntil_ = 0;

@@ -66,8 +66,7 @@ void SoundPlayer::KeepReady(int ms)
             output_->KeepReady(ms);
         return;
     }
-    readySince_.start();
-    readyMs_ = ms;
+    readyUntil_.setRemainingTime(ms);
 }
 
 SoundOutput* SoundPlayer::Output()
@@ -79,8 +78,8 @@ SoundOutput* SoundPlayer::Output()
         else
             module_.setFileName(modulePath_);
         output_ = ModuleInterface<SoundOutput>(module_);
-        if (output_ && readySince_.isValid() && readySince_.elapsed() < readyMs_)
-            output_->KeepReady(readyMs_ - int(readySince_.elapsed()));
+        if (output_ && !readyUntil_.hasExpired())
+            output_->KeepReady(int(readyUntil_.remainingTime()));
     }
     return output_;
 }

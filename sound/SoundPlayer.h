@@ -3,7 +3,7 @@
 
 #include "platform/SoundPhrase.h"
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QPluginLoader>
 #include <QString>
@@ -38,8 +38,7 @@ private:
     std::future<void> loading_;
     SoundOutput* output_ = nullptr;
     bool tried_ = false;
-    QElapsedTimer readySince_;   // asked before the module loaded
-    int readyMs_ = 0;
+    QDeadlineTimer readyUntil_{0};   // as asked before the module loaded
 };
 
 // Where the sound module lies: beside the executable.
